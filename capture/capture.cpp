@@ -1,0 +1,48 @@
+#include "capture/capture.h"
+
+#include <cstdint>
+
+#include "capture/base_catalogue.h"
+#include "capture/triple_effect.h"
+#include "game/registries.h"
+#include "plugin/record_table.h"
+
+namespace {
+
+// The new enchantment shares the base's condition lists: only the pointers move.
+bool copyConditions(const GameEnchantment* base, GameEnchantment* enchantment) {
+    bool copied = false;
+    for (std::uint32_t j = 0; j < base->effectCount; ++j) {
+        const GameEffectEntry* from = effectEntry(base, j);
+        if (from == nullptr || from->conditions == nullptr) continue;
+        GameEffectEntry* to = effectEntry(enchantment, j);
+        if (to == nullptr) continue;
+        to->conditions = from->conditions;
+        copied = true;
+    }
+    return copied;
+}
+
+}  // namespace
+
+void captureNewEnchantments() {
+    const CreatedEnchantmentRegistry* registry = createdEnchantmentRegistry();
+    if (registry == nullptr) return;
+    bool force = true;
+    for (std::uint32_t i = 0; i < registry->entryCount; ++i) {
+        GameEnchantment* enchantment = createdEnchantmentAt(registry, i);
+        if (enchantment == nullptr || (enchantment->costFlags & costFixed) == 0) continue;
+        if (recordTable.count(enchantment) != 0) continue;
+
+        rebalanceTripleEffect(enchantment);
+        const std::uint32_t formId = enchantment->form.formId;
+        const std::uint32_t cost = enchantment->cost;
+        getBaseCatalogue(force);
+        force = false;
+        const GameEnchantment* base = findBaseEnchantment(enchantment);
+        const bool copied = base != nullptr && copyConditions(base, enchantment);
+
+        recordTable[enchantment] = EnchantmentRecord{formId, costFixed, cost, copied ? 1u : 0u,
+                                                     copied ? base->form.formId : 0u};
+    }
+}

@@ -1,0 +1,49 @@
+#include "capture/menu_watcher.h"
+
+#include <cstring>
+
+#include "capture/capture.h"
+#include "capture/condition_stash.h"
+#include "game/functions.h"
+
+bool hookUpPending = true;
+const char* watchedMenuName = nullptr;
+LocalMenuHandler menuHandler;
+
+namespace {
+
+// A missing name on either side is a name that differs.
+bool isWatchedMenu(const char* menuName) {
+    return menuName != nullptr && watchedMenuName != nullptr &&
+           std::strcmp(menuName, watchedMenuName) == 0;
+}
+
+void setStashedConditions(bool restore) {
+    for (auto& [enchantment, entries] : conditionStash)
+        for (auto& [entry, conditions] : entries)
+            entry->conditions = restore ? conditions : nullptr;
+}
+
+}  // namespace
+
+void hookUpGame() {
+    hookUpPending = false;
+    stashAllConditions();
+    if (const InterfaceStringTable* strings = interfaceStringTable(); strings != nullptr)
+        watchedMenuName = strings->watchedMenuName;
+    if (MenuRegistry* menus = menuRegistry(); menus != nullptr)
+        addEventSink(&menus->openCloseEventSource,
+                     static_cast<BSTEventSink<MenuOpenCloseEvent>*>(&menuHandler));
+}
+
+std::uint32_t GAME_THISCALL LocalMenuHandler::receiveMenuEvent(MenuOpenCloseEvent* event,
+                                                               void* /*source*/) {
+    if (event == nullptr || !isWatchedMenu(event->menuName)) return 0;
+    if (event->opening != 0) {
+        setStashedConditions(false);
+    } else {
+        setStashedConditions(true);
+        captureNewEnchantments();
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "plugin/record_table.h"
+
+RecordTable recordTable;
