@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a make target needs are installed: installs them when run as
+# root, otherwise prints the one command to run and fails.
+#   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
+#   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, Wine and zip
+set -euo pipefail
+
+profile=${1:-linux}
+packages=(g++-multilib cmake make googletest)
+[ "$profile" = windows ] && packages+=(g++-mingw-w64-i686 wine wine32 zip)
+
+installed() {
+    dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    name=$package
+    [ "$package" = wine32 ] && name=wine32:i386
+    installed "$name" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+needs_i386=false
+for package in "${missing[@]}"; do [ "$package" = wine32 ] && needs_i386=true; done
+
+if [ "$(id -u)" -ne 0 ]; then
+    command="sudo"
+    $needs_i386 && command+=" dpkg --add-architecture i386 && sudo"
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  $command apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing Debian packages: ${missing[*]}"
+$needs_i386 && dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
