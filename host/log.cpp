@@ -2,9 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "host/system_folder.h"
 
@@ -29,10 +27,9 @@ void openLogRelative(int folderId, const char* relativePath) {
     }
     const std::string folder = systemFolderPath(folderId);
     if (folder.empty()) return;
-    const std::filesystem::path path(folder + nativeRelativePath(relativePath));
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    logFile.file = std::fopen(path.string().c_str(), "w");
+    const std::string path = folder + nativeRelativePath(relativePath);
+    createMissingFolders(path);
+    logFile.file = std::fopen(path.c_str(), "w");
 }
 
 void logMessage(const char* format, ...) {

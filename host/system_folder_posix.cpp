@@ -1,4 +1,6 @@
 // Linux stands in for Windows in the simulated game: the Documents folder is $HOME/Documents.
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "host/log.h"
@@ -8,6 +10,12 @@ std::string systemFolderPath(int folderId) {
     const char* home = std::getenv("HOME");
     if (folderId != documentsFolder || home == nullptr || *home == '\0') return {};
     return std::string(home) + "/Documents";
+}
+
+void createMissingFolders(const std::string& filePath) {
+    for (std::size_t at = filePath.find('/', 1); at != std::string::npos;
+         at = filePath.find('/', at + 1))
+        mkdir(filePath.substr(0, at).c_str(), 0755);
 }
 
 std::string nativeRelativePath(const char* relativePath) {
