@@ -1,0 +1,35 @@
+// The part of the game's executable the plug-in reaches through fixed addresses: the four
+// singleton pointer variables, the three functions and the two type descriptors of
+// game/addresses.h, laid out at those very addresses in this process.
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+class GameWorld;
+
+// Makes the nine addresses exist, on first use; later calls do nothing. Each function address
+// then holds a jump to the simulator's own function of the same calling convention, which
+// answers for the active world. The pages stay for the whole process, as the game's image
+// does, while worlds come and go. An address that cannot be had ends the process with a
+// message naming it.
+void installGameImage();
+
+// The world the game's functions answer for; null when none is (then lookupFormById and
+// dynamicCast find nothing and addEventSink keeps nothing). GameWorld sets it itself.
+void setActiveWorld(GameWorld* world);
+GameWorld* activeWorld();
+
+// The four variables through which the plug-in finds the game's singletons.
+enum class Singleton {
+    dataRegistry,
+    createdEnchantmentRegistry,
+    interfaceStringTable,
+    menuRegistry
+};
+
+void setSingleton(Singleton which, void* value);
+void* singleton(Singleton which);
+
+}  // namespace sim

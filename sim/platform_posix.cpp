@@ -1,0 +1,75 @@
+// Linux: the game's fixed addresses are free in a 32-bit process and can be mapped outright.
+#include <dlfcn.h>
+#include <ftw.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/platform.h"
+
+namespace sim::platform {
+
+std::string provideFixedPages(std::uintptr_t start, std::size_t length, bool executable) {
+    void* wanted = reinterpret_cast<void*>(start);
+    const int protection = PROT_READ | PROT_WRITE | (executable ? PROT_EXEC : 0);
+    // NOREPLACE: a clash with something already there must fail, not silently unmap it.
+    void* got =
+        mmap(wanted, length, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (got == MAP_FAILED) return std::strerror(errno);
+    if (got != wanted) {  // a kernel before 4.17 takes NOREPLACE as a mere hint
+        munmap(got, length);
+        return "the address is taken";
+    }
+    return {};
+}
+
+void* openLibrary(const std::string& path, std::string& error) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) error = dlerror();
+    return library;
+}
+
+void* librarySymbol(void* library, const char* name) { return dlsym(library, name); }
+
+void closeLibrary(void* library) { dlclose(library); }
+
+bool isLibraryLoaded(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return false;
+    dlclose(library);  // NOLOAD still counts a reference
+    return true;
+}
+
+std::string createTempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sigilward-sim-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "sim: cannot create a temporary folder: %s\n", std::strerror(errno));
+        std::abort();
+    }
+    return pattern;
+}
+
+namespace {
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+}  // namespace
+
+void removeFolderTree(const std::string& path) {
+    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string documentsFolder() { return homeFolder() + "/Documents"; }
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
+void setHomeFolder(const std::string& path) { setenv("HOME", path.c_str(), 1); }
+
+}  // namespace sim::platform
