@@ -1,0 +1,73 @@
+// The script extender's co-save file (<save name>.skse beside the game's save), in its on-disk
+// layout, so a co-save written by one process loads in a later one and a dump tool can read
+// it. Every field is a little-endian unsigned 32-bit number:
+//   header, 20 bytes: "SKSE", format version 1, extender version, runtime version, block count
+//   per plug-in, 12 bytes: unique id, record count, byte length of the rest of the block
+//   per record, 12 bytes: type, version, data length; then the data
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+inline constexpr std::uint32_t cosaveSignature = 0x45534B53;  // the bytes "SKSE" on disk
+inline constexpr std::uint32_t cosaveFormatVersion = 1;
+inline constexpr std::uint32_t extenderVersion = 0x01070030;  // 1.7.3
+inline constexpr std::uint32_t cosaveRuntimeVersion = 0x09200000;
+inline constexpr std::uint32_t extenderUniqueId = 0;          // the extender's own block
+inline constexpr std::uint32_t dataFilesRecord = 0x504C474E;  // 'PLGN', in the extender's block
+
+struct CosaveRecord {
+    std::uint32_t type = 0;
+    std::uint32_t version = 0;
+    // As the record's header says. A damaged co-save claims more than it holds: then data
+    // is shorter, and reading the record gives only what data has.
+    std::uint32_t length = 0;
+    std::vector<std::uint8_t> data;
+};
+
+// A record whose header length is its data's.
+CosaveRecord makeRecord(std::uint32_t type, std::uint32_t version, std::vector<std::uint8_t> data);
+
+struct CosaveBlock {
+    std::uint32_t uniqueId = 0;
+    std::vector<CosaveRecord> records;
+};
+
+struct CosaveFile {
+    std::uint32_t formatVersion = cosaveFormatVersion;
+    std::uint32_t extenderVersion = sim::extenderVersion;
+    std::uint32_t runtimeVersion = cosaveRuntimeVersion;
+    std::vector<CosaveBlock> blocks;  // in file order
+
+    // The block of that plug-in, or null.
+    const CosaveBlock* block(std::uint32_t uniqueId) const;
+};
+
+// The file's bytes. Counts and the block length are taken from the contents; a record's
+// header carries its `length`, followed by its data as it is.
+std::vector<std::uint8_t> encodeCosave(const CosaveFile& file);
+
+struct CosaveReading {
+    bool usable = false;  // false: no co-save header (too short, no "SKSE", format not 1)
+    CosaveFile file;      // everything that could be read
+    std::vector<std::string> problems;  // what was wrong, for a person to read
+};
+
+// Reads whatever bytes it is given without reading past them. A block or record cut short by
+// the end of the file is kept with what there is: a record then has less data than `length`.
+CosaveReading decodeCosave(const std::vector<std::uint8_t>& bytes);
+
+// The extender's list of loaded data files, as its 'PLGN' record holds it: the count, then
+// each name as a 16-bit length and its characters.
+std::vector<std::uint8_t> encodeDataFileList(const std::vector<std::string>& names);
+std::vector<std::string> decodeDataFileList(const std::vector<std::uint8_t>& data);
+
+// Whole files. readFileBytes gives an empty vector when the file cannot be read; exists says
+// which it was.
+bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> readFileBytes(const std::string& path, bool* exists = nullptr);
+
+}  // namespace sim

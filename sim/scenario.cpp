@@ -1,0 +1,51 @@
+#include "sim/scenario.h"
+
+#include <cstdlib>
+
+#include "sim/cosave_file.h"
+#include "sim/platform.h"
+
+namespace sim {
+
+std::string pluginPath() {
+    const char* chosen = std::getenv("SIGILWARD_PLUGIN");
+    return chosen != nullptr && *chosen != '\0' ? chosen : SIGILWARD_PLUGIN_PATH;
+}
+
+TempHome::TempHome() : path_(platform::createTempFolder()), previousHome_(platform::homeFolder()) {
+    platform::setHomeFolder(path_);
+}
+
+TempHome::~TempHome() {
+    platform::setHomeFolder(previousHome_);
+    platform::removeFolderTree(path_);
+}
+
+std::string TempHome::file(const std::string& name) const { return path_ + "/" + name; }
+
+std::string TempHome::logPath() const {
+    return platform::documentsFolder() + "/My Games/Skyrim/Logs/Sigilward.log";
+}
+
+std::string TempHome::readLog() const {
+    const std::vector<std::uint8_t> bytes = readFileBytes(logPath());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool TempHome::logExists() const {
+    bool exists = false;
+    readFileBytes(logPath(), &exists);
+    return exists;
+}
+
+bool saveGame(const GameWorld& world, ScriptExtender& extender, const std::string& savePath) {
+    const bool saved = world.saveGame(savePath);
+    return extender.saveGame(savePath) && saved;
+}
+
+bool loadGame(GameWorld& world, ScriptExtender& extender, const std::string& savePath) {
+    if (!world.loadGame(savePath)) return false;
+    return extender.loadGame(savePath);
+}
+
+}  // namespace sim
