@@ -1,0 +1,115 @@
+// The whole chain through the real plug-in library: start-up under the simulated extender, an
+// enchantment made at the crafting menu, a save, and a load in a later run of the game.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "plugin/record_table.h"
+#include "sim/scenario.h"
+
+namespace {
+
+const std::string banner =
+    "Sigilward SKSE Plugin\nby Vessmoor\n\n"
+    "{ Fixes player-enchanted items having inflated gold value }\n"
+    "{ and draining higher amounts of charge after game reload }\n\n";
+
+constexpr std::uint32_t fireDamageId = 0x0004605A;
+constexpr std::uint32_t knownFireEnchantmentId = 0x00049BB7;
+
+// The same game data in every run: one base effect and a known enchantment that uses it.
+GameBaseEffect* setUpGameData(sim::GameWorld& world) {
+    world.setDataFiles({"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm"});
+    GameBaseEffect* fire = world.addBaseEffect(fireDamageId, 0.7f);
+    world.addEnchantment(
+        {.formId = knownFireEnchantmentId,
+         .effects = {
+             {.baseEffect = fire, .magnitude = 10.0f, .conditions = world.newConditionList()}}});
+    return fire;
+}
+
+std::vector<EnchantmentRecord> dataRecordEntries(const sim::CosaveFile& cosave) {
+    std::vector<EnchantmentRecord> entries;
+    const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
+    if (block == nullptr || block->records.size() != 1) return entries;
+    const sim::CosaveRecord& record = block->records.front();
+    if (record.type != recordType || record.version != recordVersion) return entries;
+    entries.resize(record.data.size() / sizeof(EnchantmentRecord));
+    std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(EnchantmentRecord));
+    return entries;
+}
+
+TEST(SimSmoke, AcceptedHostGetsBannerAndCosaveRegistration) {
+    sim::TempHome home;
+    sim::GameWorld world;
+    sim::ScriptExtender extender({.pluginHandle = 7});
+
+    ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
+
+    EXPECT_EQ(home.readLog(), banner);
+    EXPECT_STREQ(extender.start().descriptor.pluginName, "Sigilward Plugin");
+    const auto& calls = extender.cosaveCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].op, sim::CosaveOp::assignUniqueId);
+    EXPECT_EQ(calls[0].uniqueId, sim::sigilwardUniqueId);
+    EXPECT_EQ(calls[1].op, sim::CosaveOp::registerRevert);
+    EXPECT_EQ(calls[2].op, sim::CosaveOp::registerSave);
+    EXPECT_EQ(calls[3].op, sim::CosaveOp::registerLoad);
+    for (const sim::CosaveCall& call : calls) EXPECT_EQ(call.handle, 7u);
+}
+
+TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
+    sim::TempHome home;
+    const std::string save = home.file("Save 1.ess");
+    std::uint32_t formId = 0;
+    std::uint32_t craftedCost = 0;
+
+    {  // First run: make an item at the crafting menu and save.
+        sim::GameWorld world;
+        GameBaseEffect* fire = setUpGameData(world);
+        sim::ScriptExtender extender;
+        ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
+        extender.newGame();
+        ASSERT_EQ(world.menuSinks().size(), 1u);
+
+        world.openMenu(sim::craftingMenu);
+        const GameEnchantment* made =
+            world.enchantItem({{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
+        world.closeMenu(sim::craftingMenu);
+        formId = made->form.formId;
+        craftedCost = made->cost;
+        ASSERT_TRUE(sim::saveGame(world, extender, save));
+
+        const std::vector<EnchantmentRecord> entries = dataRecordEntries(extender.lastSaved());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].formId, formId);
+        EXPECT_EQ(entries[0].costFlags, costFixed);
+        EXPECT_EQ(entries[0].cost, craftedCost);
+        EXPECT_EQ(entries[0].conditionsCopied, 1u);
+        EXPECT_EQ(entries[0].baseFormId, knownFireEnchantmentId);
+        EXPECT_EQ(home.readLog(), banner + "Initializing...\nSaving...\n");
+    }
+
+    // Second run: a new world and a fresh plug-in read the files the first run wrote.
+    sim::GameWorld world;
+    setUpGameData(world);
+    sim::ScriptExtender extender;
+    ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
+    ASSERT_TRUE(world.loadGame(save));
+    GameEnchantment* reloaded = world.findEnchantment(formId);
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_GT(reloaded->cost, craftedCost) << "the game's own reload should inflate the cost";
+    ASSERT_EQ(reloaded->costFlags & costFixed, 0u);
+
+    ASSERT_TRUE(extender.loadGame(save));
+
+    EXPECT_EQ(reloaded->cost, craftedCost);
+    EXPECT_EQ(reloaded->costFlags & costFixed, costFixed);
+    EXPECT_EQ(home.readLog(), banner +
+                                  "Initializing...\nLoading...\n"
+                                  "  1 Enchantment Records Successfully Patched.\n\n");
+}
+
+}  // namespace
