@@ -9,7 +9,7 @@ build:
 	cmake --build --preset linux-sim
 
 demo: build
-	build/linux-sim/tools/sigilward-demo
+	build/linux-sim/tools/sigilward-demo build/linux-sim/demo-session
 
 test:
 	@tools/run-tests.sh
