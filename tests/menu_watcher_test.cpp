@@ -160,7 +160,7 @@ protected:
             case FirstCallback::save:
                 extender.collectCosave();
                 break;
-            case FirstCallback::load:
+            case FirstCallback::load:  // the host reverts first at every load
                 extender.loadCosave({});
                 break;
         }
