@@ -12,6 +12,8 @@
 namespace capture_test {
 namespace {
 
+using capture_test::PrintTo;
+
 constexpr int noEffect = -1;  // an effect entry whose base effect is null
 constexpr std::uint32_t nullSlot = 0;
 

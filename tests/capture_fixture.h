@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,12 @@ struct CaseName {
         return param.param.name;
     }
 };
+
+// Prints a case of a table by its name, not its bytes. A file whose cases live in an unnamed
+// namespace brings it in there with a using-declaration, where the printer's lookup finds it.
+template <typename Case>
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class CaptureTest : public ::testing::Test {
 protected:

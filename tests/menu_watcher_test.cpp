@@ -11,6 +11,8 @@
 namespace capture_test {
 namespace {
 
+using capture_test::PrintTo;
+
 const std::vector<std::uint32_t> oneSinkAnsweredZero = {0};
 
 // A kind-1 enchantment of the game's data whose conditions the open menu takes off, and an

@@ -12,6 +12,8 @@
 namespace capture_test {
 namespace {
 
+using capture_test::PrintTo;
+
 // A kind-1 enchantment of the game's data, and an item the player made with the same effect.
 class MissingGameRecords : public CaptureTest {
 protected:

@@ -14,6 +14,8 @@
 namespace capture_test {
 namespace {
 
+using capture_test::PrintTo;
+
 constexpr std::uint32_t firstSpecialLowBits = 0x02C46B;
 constexpr std::uint32_t dragonbornThird = 0x02;  // the files set up by useStandardDataFiles
 constexpr float untouchedCost = 1000.0f;         // no entry could be priced at exactly this
