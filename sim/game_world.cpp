@@ -66,13 +66,13 @@ GameForm* GameWorld::addOtherForm(std::uint32_t formId) {
     return &form;
 }
 
-GameEffectEntry* GameWorld::newEffectEntry(const EffectSpec& spec) {
+GameEffectEntry* GameWorld::newEffectEntry(const EffectSpec& wanted) {
     GameEffectEntry& entry = effectEntries_.emplace_back();
-    entry.magnitude = spec.magnitude;
-    entry.duration = spec.duration;
-    entry.baseEffect = spec.baseEffect;
-    entry.cost = spec.cost;
-    entry.conditions = spec.conditions;
+    entry.magnitude = wanted.magnitude;
+    entry.duration = wanted.duration;
+    entry.baseEffect = wanted.baseEffect;
+    entry.cost = wanted.cost;
+    entry.conditions = wanted.conditions;
     return &entry;
 }
 
@@ -81,32 +81,32 @@ void* GameWorld::newConditionList() {
     return &conditionLists_.emplace_back(static_cast<std::uint32_t>(conditionLists_.size() + 1));
 }
 
-GameEnchantment* GameWorld::storeEnchantment(const EnchantmentSpec& spec,
+GameEnchantment* GameWorld::storeEnchantment(const EnchantmentSpec& wanted,
                                              const std::vector<GameEffectEntry*>& entries) {
     StoredEnchantment& stored = enchantments_.emplace_back();
     stored.effects = entries;
     GameEnchantment& record = stored.record;
-    record.form.formId = spec.formId;
-    record.form.formFlags = spec.knownToPlayer ? knownToPlayer : 0;
+    record.form.formId = wanted.formId;
+    record.form.formFlags = wanted.knownToPlayer ? knownToPlayer : 0;
     record.effects = stored.effects.data();
     record.effectCount = static_cast<std::uint32_t>(stored.effects.size());
-    record.cost = spec.cost;
-    record.costFlags = spec.costFlags;
-    record.deliveryKind = spec.deliveryKind;
+    record.cost = wanted.cost;
+    record.costFlags = wanted.costFlags;
+    record.deliveryKind = wanted.deliveryKind;
     registerForm(&record.form, FormKind::enchantment);
-    if (spec.listed) listEnchantment(&record);
+    if (wanted.listed) listEnchantment(&record);
     return &record;
 }
 
-GameEnchantment* GameWorld::addEnchantment(const EnchantmentSpec& spec) {
+GameEnchantment* GameWorld::addEnchantment(const EnchantmentSpec& wanted) {
     std::vector<GameEffectEntry*> entries;
-    for (const EffectSpec& effect : spec.effects) entries.push_back(newEffectEntry(effect));
-    return storeEnchantment(spec, entries);
+    for (const EffectSpec& effect : wanted.effects) entries.push_back(newEffectEntry(effect));
+    return storeEnchantment(wanted, entries);
 }
 
 GameEnchantment* GameWorld::addEnchantmentWithEntries(
-    const EnchantmentSpec& spec, const std::vector<GameEffectEntry*>& entries) {
-    return storeEnchantment(spec, entries);
+    const EnchantmentSpec& wanted, const std::vector<GameEffectEntry*>& entries) {
+    return storeEnchantment(wanted, entries);
 }
 
 void GameWorld::listEnchantment(GameEnchantment* enchantmentOrNull) {
@@ -142,17 +142,17 @@ void GameWorld::setDataFiles(const std::vector<const char*>& names) {
 
 GameEnchantment* GameWorld::enchantItem(const std::vector<EffectSpec>& effects,
                                         std::uint32_t deliveryKind) {
-    EnchantmentSpec spec{.formId = nextCreatedFormId_++,
-                         .deliveryKind = deliveryKind,
-                         .knownToPlayer = false,
-                         .listed = false};
+    EnchantmentSpec wanted{.formId = nextCreatedFormId_++,
+                           .deliveryKind = deliveryKind,
+                           .knownToPlayer = false,
+                           .listed = false};
     std::vector<GameEffectEntry*> entries;
     for (const EffectSpec& effect : effects) {
         GameEffectEntry* entry = newEffectEntry(effect);
         entry->cost = static_cast<float>(effectCost(*entry));
         entries.push_back(entry);
     }
-    GameEnchantment* enchantment = storeEnchantment(spec, entries);
+    GameEnchantment* enchantment = storeEnchantment(wanted, entries);
     enchantment->cost = craftedEnchantmentCost(*enchantment);
     enchantment->costFlags |= costFixed;
     addCreatedEntry(enchantment);

@@ -68,13 +68,13 @@ public:
     GameBaseEffect* addBaseEffect(std::uint32_t formId, float baseCost);
     // A form that is not an enchantment: dynamicCast to GameEnchantment gives null for it.
     GameForm* addOtherForm(std::uint32_t formId);
-    GameEnchantment* addEnchantment(const EnchantmentSpec& spec);
+    GameEnchantment* addEnchantment(const EnchantmentSpec& wanted);
     // The same with the effect entries given as they are: null entries and entries shared with
-    // other enchantments allowed; spec.effects is not used.
-    GameEnchantment* addEnchantmentWithEntries(const EnchantmentSpec& spec,
+    // other enchantments allowed; wanted.effects is not used.
+    GameEnchantment* addEnchantmentWithEntries(const EnchantmentSpec& wanted,
                                                const std::vector<GameEffectEntry*>& entries);
     // An effect entry owned by the world, for addEnchantmentWithEntries.
-    GameEffectEntry* newEffectEntry(const EffectSpec& spec);
+    GameEffectEntry* newEffectEntry(const EffectSpec& wanted);
     // A distinct address standing for one of the game's condition lists; nobody looks inside.
     void* newConditionList();
     // Appends a slot to the GameDataRegistry's enchantmentList: null, or an enchantment again.
@@ -147,7 +147,7 @@ private:
         std::vector<GameEffectEntry*> effects;
     };
 
-    GameEnchantment* storeEnchantment(const EnchantmentSpec& spec,
+    GameEnchantment* storeEnchantment(const EnchantmentSpec& wanted,
                                       const std::vector<GameEffectEntry*>& entries);
     void registerForm(GameForm* form, FormKind kind);
     void syncLists();

@@ -86,15 +86,15 @@ protected:
 TEST_P(BaseMatching, NewEnchantmentTakesConditionsOfTheFirstMatchingKnownOne) {
     const MatchCase& c = GetParam();
     std::map<std::uint32_t, GameEnchantment*> bases;
-    for (const BaseSpec& spec : c.bases) {
-        if (spec.formId == nullSlot) {
+    for (const BaseSpec& wanted : c.bases) {
+        if (wanted.formId == nullSlot) {
             world.listEnchantment(nullptr);
             continue;
         }
         GameEnchantment* base =
-            addKnownBase(spec.formId, spec.deliveryKind, effectsOf(spec.effects));
-        if (!spec.known) base->form.formFlags &= ~knownToPlayer;
-        bases[spec.formId] = base;
+            addKnownBase(wanted.formId, wanted.deliveryKind, effectsOf(wanted.effects));
+        if (!wanted.known) base->form.formFlags &= ~knownToPlayer;
+        bases[wanted.formId] = base;
     }
     startNewGame();
 

@@ -65,19 +65,19 @@ protected:
     // A known enchantment of the game's data, each effect with a condition list of its own.
     GameEnchantment* addKnownBase(std::uint32_t formId, std::uint32_t deliveryKind,
                                   const std::vector<GameBaseEffect*>& effects) {
-        sim::EnchantmentSpec spec{.formId = formId, .deliveryKind = deliveryKind};
+        sim::EnchantmentSpec wanted{.formId = formId, .deliveryKind = deliveryKind};
         for (GameBaseEffect* effect : effects)
-            spec.effects.push_back(
+            wanted.effects.push_back(
                 {.baseEffect = effect, .magnitude = 1.0f, .conditions = world.newConditionList()});
-        return world.addEnchantment(spec);
+        return world.addEnchantment(wanted);
     }
 
-    // A player-made enchantment exactly as the spec says (costs, flags, conditions), listed in
+    // A player-made enchantment exactly as the wanted says (costs, flags, conditions), listed in
     // the registry of created enchantments the way the game lists the ones it makes.
-    GameEnchantment* addCreated(sim::EnchantmentSpec spec) {
-        spec.knownToPlayer = false;
-        spec.listed = false;
-        GameEnchantment* made = world.addEnchantment(spec);
+    GameEnchantment* addCreated(sim::EnchantmentSpec wanted) {
+        wanted.knownToPlayer = false;
+        wanted.listed = false;
+        GameEnchantment* made = world.addEnchantment(wanted);
         world.addCreatedEntry(made);
         return made;
     }
