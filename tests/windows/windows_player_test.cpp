@@ -19,17 +19,20 @@
 #include "sim/cosave_file.h"
 #include "sim/platform.h"
 #include "sim/scenario.h"
+#include "tests/fire_enchantment_world.h"
 #include "tests/windows/later_run.h"
 
 namespace {
+
+using fire_world::dataRecordEntries;
+using fire_world::knownFireEnchantmentId;
+using fire_world::setUpGameData;
 
 const std::string banner =
     "Sigilward SKSE Plugin\r\nby Vessmoor\r\n\r\n"
     "{ Fixes player-enchanted items having inflated gold value }\r\n"
     "{ and draining higher amounts of charge after game reload }\r\n\r\n";
 
-constexpr std::uint32_t fireDamageId = 0x0004605A;
-constexpr std::uint32_t knownFireEnchantmentId = 0x00049BB7;
 constexpr DWORD laterRunTimeoutMs = 30000;
 
 std::string myGamesFolder() { return sim::platform::documentsFolder() + "\\My Games"; }
@@ -50,28 +53,6 @@ std::string readText(const std::string& path) {
 void removeLogFolders() {
     sim::platform::removeFolderTree(myGamesFolder());
     ASSERT_FALSE(folderExists(myGamesFolder()));
-}
-
-// The same game data in every run: one base effect and a known enchantment that uses it.
-GameBaseEffect* setUpGameData(sim::GameWorld& world) {
-    world.setDataFiles({"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm"});
-    GameBaseEffect* fire = world.addBaseEffect(fireDamageId, 0.7f);
-    world.addEnchantment(
-        {.formId = knownFireEnchantmentId,
-         .effects = {
-             {.baseEffect = fire, .magnitude = 10.0f, .conditions = world.newConditionList()}}});
-    return fire;
-}
-
-std::vector<EnchantmentRecord> dataRecordEntries(const sim::CosaveFile& cosave) {
-    std::vector<EnchantmentRecord> entries;
-    const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
-    if (block == nullptr || block->records.size() != 1) return entries;
-    const sim::CosaveRecord& record = block->records.front();
-    if (record.type != recordType || record.version != recordVersion) return entries;
-    entries.resize(record.data.size() / sizeof(EnchantmentRecord));
-    std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(EnchantmentRecord));
-    return entries;
 }
 
 TEST(WindowsLog, FirstStartCreatesTheFoldersUnderDocumentsAndWritesCrlfLines) {
