@@ -1,5 +1,5 @@
 # The two commands of the README, each doing its own set-up on a fresh Debian machine.
-.PHONY: all build demo test package format clean
+.PHONY: all build demo test package bench format clean
 
 all: build
 
@@ -13,6 +13,12 @@ demo: build
 
 test:
 	@tools/run-tests.sh
+
+bench:
+	@tools/ensure-packages.sh bench
+	cmake --preset linux-sim >/dev/null
+	cmake --build --preset linux-sim --target capture_bench
+	build/linux-sim/bench/capture_bench
 
 package:
 	@tools/ensure-packages.sh windows

@@ -3,11 +3,17 @@
 # root, otherwise prints the one command to run and fails.
 #   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
 #   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, Wine and zip
+#   ensure-packages.sh bench     the Linux build, plus Google Benchmark for i386
 set -euo pipefail
 
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
-[ "$profile" = windows ] && packages+=(g++-mingw-w64-i686 wine wine32 zip)
+case "$profile" in
+    linux) ;;
+    windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;
+    bench) packages+=(libbenchmark-dev:i386) ;;
+    *) echo "ensure-packages.sh: unknown set '$profile'" >&2; exit 2 ;;
+esac
 
 installed() {
     dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'
@@ -15,14 +21,12 @@ installed() {
 
 missing=()
 for package in "${packages[@]}"; do
-    name=$package
-    [ "$package" = wine32 ] && name=wine32:i386
-    installed "$name" || missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 needs_i386=false
-for package in "${missing[@]}"; do [ "$package" = wine32 ] && needs_i386=true; done
+for package in "${missing[@]}"; do [[ "$package" == *:i386 ]] && needs_i386=true; done
 
 if [ "$(id -u)" -ne 0 ]; then
     command="sudo"
