@@ -24,11 +24,11 @@ protected:
 
     // The effects A, B, C, each with the conditions given (null: none).
     std::vector<sim::EffectSpec> withConditions(const std::vector<void*>& conditions) {
-        std::vector<sim::EffectSpec> specs;
+        std::vector<sim::EffectSpec> effectList;
         for (std::size_t i = 0; i < conditions.size(); ++i)
-            specs.push_back(
+            effectList.push_back(
                 {.baseEffect = effects[i], .magnitude = 1.0f, .conditions = conditions[i]});
-        return specs;
+        return effectList;
     }
 
     std::vector<GameBaseEffect*> effects;
