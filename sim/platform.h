@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sim::platform {
@@ -26,10 +27,29 @@ std::string createTempFolder();
 // Removes the folder and everything in it.
 void removeFolderTree(const std::string& path);
 
-// The folder the plug-in's log facility takes as the user's Documents folder. On Linux that
-// follows $HOME, which homeFolder/setHomeFolder read and change; Windows has no such lever.
+// The folder the plug-in's log facility takes as the user's Documents folder.
 std::string documentsFolder();
-std::string homeFolder();
+
+// The line end of a file the plug-in writes in text mode: CRLF on Windows, LF on Linux.
+extern const char* const textLineEnd;
+
+// Makes `home` the user's home folder, and `home`/Documents the Documents folder the plug-in
+// finds, for as long as the object lives; then puts back what was there before. On Linux that
+// is $HOME. On Windows it is the shell's Documents folder, which this makes and moves there
+// (see platform_windows.cpp). Changes nest: each puts back the setting it found.
+class HomeFolderChange {
+public:
+    explicit HomeFolderChange(const std::string& home);
+    ~HomeFolderChange();
+    HomeFolderChange(const HomeFolderChange&) = delete;
+    HomeFolderChange& operator=(const HomeFolderChange&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
+
+// Linux only, for a process that keeps its home folder to the end (the demo): sets $HOME.
 void setHomeFolder(const std::string& path);
 
 }  // namespace sim::platform

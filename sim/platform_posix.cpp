@@ -63,11 +63,31 @@ void removeFolderTree(const std::string& path) {
     nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-std::string documentsFolder() { return homeFolder() + "/Documents"; }
-
-std::string homeFolder() {
+std::string documentsFolder() {
     const char* home = std::getenv("HOME");
-    return home != nullptr ? home : "";
+    return std::string(home != nullptr ? home : "") + "/Documents";
+}
+
+const char* const textLineEnd = "\n";
+
+struct HomeFolderChange::Saved {
+    bool hadHome = false;
+    std::string home;
+};
+
+HomeFolderChange::HomeFolderChange(const std::string& home) : saved_(std::make_unique<Saved>()) {
+    if (const char* previous = std::getenv("HOME"); previous != nullptr) {
+        saved_->hadHome = true;
+        saved_->home = previous;
+    }
+    setHomeFolder(home);
+}
+
+HomeFolderChange::~HomeFolderChange() {
+    if (saved_->hadHome)
+        setHomeFolder(saved_->home);
+    else
+        unsetenv("HOME");
 }
 
 void setHomeFolder(const std::string& path) { setenv("HOME", path.c_str(), 1); }

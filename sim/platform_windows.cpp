@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "sim/platform.h"
 
@@ -77,8 +79,7 @@ void removeFolderTree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
-// The plug-in asks the shell, as the real game's plug-ins do; Wine answers with the prefix's
-// Documents folder, which a scenario cannot move, so logs there are shared between scenarios.
+// The plug-in asks the shell, as the real game's plug-ins do.
 std::string documentsFolder() {
     char path[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
@@ -86,12 +87,82 @@ std::string documentsFolder() {
     return path;
 }
 
-std::string homeFolder() {
-    const char* home = std::getenv("USERPROFILE");
-    return home != nullptr ? home : "";
+const char* const textLineEnd = "\r\n";
+
+// The shell finds the Documents folder under the value "Personal" of the current user's shell
+// folders: "User Shell Folders" first, of which Wine copies what it read into "Shell Folders".
+// Moving it changes the setting for every program of the Wine prefix. That is acceptable only
+// because the prefix is this build's own (WINEPREFIX under build/windows-mingw/wine, which
+// wine-run.sh puts back to its default at every start) and its tests run one at a time.
+namespace {
+
+constexpr const char* shellFolderKeys[] = {
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+};
+constexpr const char* documentsValue = "Personal";
+
+[[noreturn]] void failShellFolder(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "sim: cannot %s the Documents shell folder: %s\n", what, detail.c_str());
+    std::abort();
 }
 
-// _putenv_s changes the C runtime's copy that getenv reads as well as the process's.
-void setHomeFolder(const std::string& path) { _putenv_s("USERPROFILE", path.c_str()); }
+HKEY openShellFolderKey(const char* key) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &opened, nullptr) != ERROR_SUCCESS)
+        failShellFolder("open", key);
+    return opened;
+}
+
+}  // namespace
+
+struct HomeFolderChange::Saved {
+    struct Value {
+        bool present = false;
+        DWORD type = REG_SZ;
+        std::vector<BYTE> bytes;
+    };
+    Value values[std::size(shellFolderKeys)];
+};
+
+HomeFolderChange::HomeFolderChange(const std::string& home) : saved_(std::make_unique<Saved>()) {
+    // The user's Documents folder always exists; the shell answers nothing for a missing one.
+    const std::string documents = home + "\\Documents";
+    if (!CreateDirectoryA(documents.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        failShellFolder("make", documents);
+    for (std::size_t k = 0; k < std::size(shellFolderKeys); ++k) {
+        HKEY key = openShellFolderKey(shellFolderKeys[k]);
+        Saved::Value& saved = saved_->values[k];
+        DWORD length = 0;
+        if (RegQueryValueExA(key, documentsValue, nullptr, &saved.type, nullptr, &length) ==
+            ERROR_SUCCESS) {
+            saved.bytes.resize(length);
+            saved.present = RegQueryValueExA(key, documentsValue, nullptr, &saved.type,
+                                             saved.bytes.data(), &length) == ERROR_SUCCESS;
+            saved.bytes.resize(length);
+        }
+        const LONG set = RegSetValueExA(key, documentsValue, 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(documents.c_str()),
+                                        static_cast<DWORD>(documents.size() + 1));
+        RegCloseKey(key);
+        if (set != ERROR_SUCCESS) failShellFolder("move", shellFolderKeys[k]);
+    }
+    if (documentsFolder() != documents)
+        failShellFolder("move", "the shell answers '" + documentsFolder() + "', not " + documents);
+}
+
+HomeFolderChange::~HomeFolderChange() {
+    for (std::size_t k = 0; k < std::size(shellFolderKeys); ++k) {
+        HKEY key = openShellFolderKey(shellFolderKeys[k]);
+        const Saved::Value& saved = saved_->values[k];
+        if (saved.present)
+            RegSetValueExA(key, documentsValue, 0, saved.type, saved.bytes.data(),
+                           static_cast<DWORD>(saved.bytes.size()));
+        else
+            RegDeleteValueA(key, documentsValue);
+        RegCloseKey(key);
+    }
+}
 
 }  // namespace sim::platform

@@ -12,12 +12,10 @@ std::string pluginPath() {
     return chosen != nullptr && *chosen != '\0' ? chosen : SIGILWARD_PLUGIN_PATH;
 }
 
-TempHome::TempHome() : path_(platform::createTempFolder()), previousHome_(platform::homeFolder()) {
-    platform::setHomeFolder(path_);
-}
+TempHome::TempHome() : path_(platform::createTempFolder()) { homeChange_.emplace(path_); }
 
 TempHome::~TempHome() {
-    platform::setHomeFolder(previousHome_);
+    homeChange_.reset();
     platform::removeFolderTree(path_);
 }
 
@@ -29,7 +27,15 @@ std::string TempHome::logPath() const {
 
 std::string TempHome::readLog() const {
     const std::vector<std::uint8_t> bytes = readFileBytes(logPath());
-    return std::string(bytes.begin(), bytes.end());
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string lineEnd = platform::textLineEnd;
+    if (lineEnd == "\n") return text;
+    std::string withLf;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(lineEnd, from)) != std::string::npos;
+         from = at + lineEnd.size())
+        withLf.append(text, from, at - from).push_back('\n');
+    return withLf.append(text, from);
 }
 
 bool TempHome::logExists() const {

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim/game_world.h"
+#include "sim/platform.h"
 #include "sim/script_extender.h"
 
 namespace sim {
@@ -21,8 +23,10 @@ inline constexpr std::uint32_t sigilwardUniqueId = 0x56534D52;  // 'VSMR'
 // The plug-in library to load: $SIGILWARD_PLUGIN if set, else the one this build made.
 std::string pluginPath();
 
-// A new empty folder made $HOME for as long as the object lives (the plug-in finds its
-// Documents folder there), then removed with everything in it and $HOME restored.
+// A new empty folder made the user's home for as long as the object lives, so the plug-in finds
+// its Documents folder there (platform::HomeFolderChange: $HOME on Linux; on Windows the shell's
+// Documents folder, which then already exists, as a user's always does); then the previous
+// home is restored and the folder removed with everything in it.
 class TempHome {
 public:
     TempHome();
@@ -33,14 +37,17 @@ public:
     const std::string& path() const { return path_; }
     // A path inside the folder, e.g. file("Save 1.ess").
     std::string file(const std::string& name) const;
-    // Where the plug-in writes its log, and the log's bytes ("" when there is no log).
+    // Where the plug-in writes its log, and the log's text ("" when there is no log). The
+    // plug-in writes it in text mode; readLog gives its lines with LF ends on every system
+    // (Windows' CRLF turned into LF), so the same expectations hold. For the bytes themselves,
+    // read logPath().
     std::string logPath() const;
     std::string readLog() const;
     bool logExists() const;
 
 private:
     std::string path_;
-    std::string previousHome_;
+    std::optional<platform::HomeFolderChange> homeChange_;
 };
 
 // The game saves: its own save file, then the co-save beside it. False when either failed.
