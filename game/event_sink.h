@@ -34,6 +34,4 @@ protected:
 #endif
 };
 
-inline constexpr std::size_t sinkDestructorSlot = 0;
 inline constexpr std::size_t sinkEventSlot = 1;
-inline constexpr std::size_t sinkSlotCount = 2;

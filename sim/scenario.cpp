@@ -21,9 +21,11 @@ TempHome::~TempHome() {
 
 std::string TempHome::file(const std::string& name) const { return path_ + "/" + name; }
 
-std::string TempHome::logPath() const {
+std::string pluginLogPath() {
     return platform::documentsFolder() + "/My Games/Skyrim/Logs/Sigilward.log";
 }
+
+std::string TempHome::logPath() const { return pluginLogPath(); }
 
 std::string TempHome::readLog() const {
     const std::vector<std::uint8_t> bytes = readFileBytes(logPath());

@@ -23,6 +23,9 @@ inline constexpr std::uint32_t sigilwardUniqueId = 0x56534D52;  // 'VSMR'
 // The plug-in library to load: $SIGILWARD_PLUGIN if set, else the one this build made.
 std::string pluginPath();
 
+// Where the plug-in writes its log: the current Documents folder + My Games/Skyrim/Logs.
+std::string pluginLogPath();
+
 // A new empty folder made the user's home for as long as the object lives, so the plug-in finds
 // its Documents folder there (platform::HomeFolderChange: $HOME on Linux; on Windows the shell's
 // Documents folder, which then already exists, as a user's always does); then the previous

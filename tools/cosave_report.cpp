@@ -22,12 +22,6 @@ std::string fourCharacters(std::uint32_t code) {
     return text;
 }
 
-std::string hex8(std::uint32_t value) {
-    std::ostringstream text;
-    text << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value;
-    return text.str();
-}
-
 void printEnchantmentRecords(std::ostream& out, const sim::CosaveRecord& record) {
     const std::size_t entries = record.data.size() / sizeof(EnchantmentRecord);
     for (std::size_t i = 0; i < entries; ++i) {
@@ -58,6 +52,12 @@ void printRecord(std::ostream& out, std::uint32_t uniqueId, const sim::CosaveRec
 }
 
 }  // namespace
+
+std::string hex8(std::uint32_t value) {
+    std::ostringstream text;
+    text << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value;
+    return text.str();
+}
 
 void printCosave(std::ostream& out, const sim::CosaveReading& reading) {
     for (const std::string& problem : reading.problems) out << "  problem: " << problem << '\n';

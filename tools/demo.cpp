@@ -63,12 +63,6 @@ GameData setUpGameData(sim::GameWorld& world) {
     return data;
 }
 
-std::string hex8(std::uint32_t value) {
-    std::ostringstream text;
-    text << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value;
-    return text.str();
-}
-
 std::string magnitudes(const GameEnchantment* enchantment) {
     std::ostringstream text;
     for (std::uint32_t i = 0; i < enchantment->effectCount; ++i)
@@ -109,7 +103,7 @@ private:
 };
 
 std::vector<std::string> logLines() {
-    std::ifstream in(sim::platform::documentsFolder() + "/My Games/Skyrim/Logs/Sigilward.log");
+    std::ifstream in(sim::pluginLogPath());
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -145,12 +139,13 @@ int firstRun(const std::string& folder, bool withSigilward) {
                            {.baseEffect = data.chaosFrost, .magnitude = 25, .duration = 1},
                            {.baseEffect = data.chaosShock, .magnitude = 40, .duration = 1}},
                           1);
-    std::cout << "  Enchants a sword with Chaos Damage: enchantment " << hex8(sword->form.formId)
-              << ", magnitudes " << magnitudes(sword) << ", " << costLine(sword) << ".\n";
+    std::cout << "  Enchants a sword with Chaos Damage: enchantment "
+              << tools::hex8(sword->form.formId) << ", magnitudes " << magnitudes(sword) << ", "
+              << costLine(sword) << ".\n";
     const GameEnchantment* ring =
         world.enchantItem({{.baseEffect = data.fortifyOneHanded, .magnitude = 15, .duration = 60}});
     std::cout << "  Enchants a ring with Fortify One-handed: enchantment "
-              << hex8(ring->form.formId) << ", " << costLine(ring) << ".\n";
+              << tools::hex8(ring->form.formId) << ", " << costLine(ring) << ".\n";
 
     world.closeMenu(sim::craftingMenu);
     std::cout << "  Closes the menu; Chaos Damage's effects with conditions: "
@@ -192,8 +187,8 @@ int secondRun(const std::string& folder, bool withSigilward) {
     for (const char* item : {"sword", "ring"}) {
         const GameEnchantment* enchantment = world.findEnchantment(ids[std::string(item) + ".id"]);
         if (enchantment == nullptr) continue;
-        std::cout << "  The " << item << "'s enchantment " << hex8(enchantment->form.formId) << ": "
-                  << costLine(enchantment) << ".\n";
+        std::cout << "  The " << item << "'s enchantment " << tools::hex8(enchantment->form.formId)
+                  << ": " << costLine(enchantment) << ".\n";
         results.put(tag + "." + item + ".loaded", enchantment->cost);
     }
     if (withSigilward) printLog();
