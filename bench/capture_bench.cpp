@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/record_table.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -31,16 +30,16 @@ struct KnownGame {
         extender.newGame();
     }
 
-    GameEnchantment* enchantSomething() {
-        return world.enchantItem({{.baseEffect = effects[7], .magnitude = 10.0f},
-                                  {.baseEffect = effects[3], .magnitude = 5.0f}},
-                                 1);
+    sim::EnchantmentItem* enchantSomething() {
+        return world.enchantItem(sim::Enchanted::weapon,
+                                 {{.baseEffect = effects[7], .magnitude = 10.0f},
+                                  {.baseEffect = effects[3], .magnitude = 5.0f}});
     }
 
     sim::TempHome home;
     sim::GameWorld world;
     sim::ScriptExtender extender;
-    std::vector<GameBaseEffect*> effects;
+    std::vector<sim::EffectSetting*> effects;
     bool ready = false;
 };
 

@@ -23,16 +23,18 @@ bool copyConditions(const GameEnchantment* base, GameEnchantment* enchantment) {
     return copied;
 }
 
-}  // namespace
+// The game can free a created enchantment and give its address to a later one: an entry kept
+// under that address for another form id belongs to the one that is gone.
+bool alreadyCaptured(const GameEnchantment* enchantment) {
+    const auto found = recordTable.find(enchantment);
+    return found != recordTable.end() && found->second.formId == enchantment->form.formId;
+}
 
-void captureNewEnchantments() {
-    const CreatedEnchantmentRegistry* registry = createdEnchantmentRegistry();
-    if (registry == nullptr) return;
-    bool force = true;
-    for (std::uint32_t i = 0; i < registry->entryCount; ++i) {
-        GameEnchantment* enchantment = createdEnchantmentAt(registry, i);
+void captureFrom(const CreatedEnchantmentList& list, bool& force) {
+    for (std::uint32_t i = 0; i < list.entryCount; ++i) {
+        GameEnchantment* enchantment = createdEnchantmentAt(list, i);
         if (enchantment == nullptr || (enchantment->costFlags & costFixed) == 0) continue;
-        if (recordTable.count(enchantment) != 0) continue;
+        if (alreadyCaptured(enchantment)) continue;
 
         rebalanceTripleEffect(enchantment);
         const std::uint32_t formId = enchantment->form.formId;
@@ -45,4 +47,14 @@ void captureNewEnchantments() {
         recordTable[enchantment] = EnchantmentRecord{formId, costFixed, cost, copied ? 1u : 0u,
                                                      copied ? base->form.formId : 0u};
     }
+}
+
+}  // namespace
+
+void captureNewEnchantments() {
+    const CreatedEnchantmentRegistry* registry = createdEnchantmentRegistry();
+    if (registry == nullptr) return;
+    bool force = true;
+    captureFrom(registry->weaponEnchantments, force);
+    captureFrom(registry->wornEnchantments, force);
 }

@@ -56,6 +56,7 @@ struct GameEnchantment {
     std::uint32_t costFlags;     // 54
     std::uint8_t pad58[0x08];    // 58
     std::uint32_t deliveryKind;  // 60
+    std::uint8_t pad64[0x10];    // 64
 };
 static_assert(offsetof(GameEnchantment, form) == 0x00);
 static_assert(offsetof(GameEnchantment, effects) == 0x34);
@@ -63,7 +64,7 @@ static_assert(offsetof(GameEnchantment, effectCount) == 0x3C);
 static_assert(offsetof(GameEnchantment, cost) == 0x50);
 static_assert(offsetof(GameEnchantment, costFlags) == 0x54);
 static_assert(offsetof(GameEnchantment, deliveryKind) == 0x60);
-static_assert(sizeof(GameEnchantment) == 0x64);
+static_assert(sizeof(GameEnchantment) == 0x74);
 
 inline constexpr std::uint32_t costFixed = 0x01;  // GameEnchantment::costFlags
 

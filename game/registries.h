@@ -41,24 +41,35 @@ struct CreatedEnchantmentEntry {
 static_assert(offsetof(CreatedEnchantmentEntry, enchantment) == 0x00);
 static_assert(sizeof(CreatedEnchantmentEntry) == 0x08);
 
-// The enchantments the player has made at an enchanting table.
-struct CreatedEnchantmentRegistry {
-    std::uint32_t pad00;               // 00
-    CreatedEnchantmentEntry* entries;  // 04
-    std::uint32_t pad08;               // 08
-    std::uint32_t entryCount;          // 0C
+// One list of the enchantments the player has made: an array of entries with its capacity.
+struct CreatedEnchantmentList {
+    CreatedEnchantmentEntry* entries;  // 00
+    std::uint32_t capacity;            // 04 not read
+    std::uint32_t entryCount;          // 08
 };
-static_assert(offsetof(CreatedEnchantmentRegistry, entries) == 0x04);
-static_assert(offsetof(CreatedEnchantmentRegistry, entryCount) == 0x0C);
-static_assert(sizeof(CreatedEnchantmentRegistry) == 0x10);
+static_assert(offsetof(CreatedEnchantmentList, entries) == 0x00);
+static_assert(offsetof(CreatedEnchantmentList, entryCount) == 0x08);
+static_assert(sizeof(CreatedEnchantmentList) == 0x0C);
+
+// The enchantments the player has made at an enchanting table: a weapon's go into the first
+// list, anything worn (armour, clothing, rings, necklaces) into the second.
+struct CreatedEnchantmentRegistry {
+    std::uint32_t pad00;                        // 00
+    CreatedEnchantmentList weaponEnchantments;  // 04
+    CreatedEnchantmentList wornEnchantments;    // 10
+};
+static_assert(offsetof(CreatedEnchantmentRegistry, weaponEnchantments) == 0x04);
+static_assert(offsetof(CreatedEnchantmentRegistry, weaponEnchantments.entryCount) == 0x0C);
+static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments) == 0x10);
+static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments.entryCount) == 0x18);
+static_assert(sizeof(CreatedEnchantmentRegistry) == 0x1C);
 
 inline GameEnchantment* enchantmentAt(const GameDataRegistry* registry, std::uint32_t i) {
     return i < registry->enchantmentCount ? registry->enchantmentList[i] : nullptr;
 }
 
-inline GameEnchantment* createdEnchantmentAt(const CreatedEnchantmentRegistry* registry,
-                                             std::uint32_t i) {
-    return i < registry->entryCount ? registry->entries[i].enchantment : nullptr;
+inline GameEnchantment* createdEnchantmentAt(const CreatedEnchantmentList& list, std::uint32_t i) {
+    return i < list.entryCount ? list.entries[i].enchantment : nullptr;
 }
 
 inline GameDataRegistry* gameDataRegistry() {

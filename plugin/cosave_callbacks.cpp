@@ -2,12 +2,41 @@
 #include "plugin/cosave_callbacks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "capture/base_catalogue.h"
 #include "capture/menu_watcher.h"
 #include "game/functions.h"
 #include "host/log.h"
 #include "plugin/record_table.h"
+
+namespace {
+
+// Filled into an entry before it is read. The host reports a read past the end of the file as
+// complete and leaves the buffer as it was, so bytes that still hold this never came from the
+// file; and no entry this plug-in writes holds them where conditionsCopied is, which is only
+// ever 0 or 1.
+constexpr unsigned char unreadByte = 0xFF;
+
+bool canBeOurs(const EnchantmentRecord& record) { return record.conditionsCopied <= 1; }
+
+// How much of the entry the file gave, as far as can be told: the bytes before the fill that
+// is still at its end.
+std::uint32_t bytesBeforeFill(const EnchantmentRecord& record) {
+    unsigned char bytes[sizeof record];
+    std::memcpy(bytes, &record, sizeof record);
+    std::uint32_t given = sizeof record;
+    while (given != 0 && bytes[given - 1] == unreadByte) --given;
+    return given;
+}
+
+void reportBadEntry(std::uint32_t bytesGiven) {
+    logMessage(
+        "Error Reading From Cosave: INVALID CHUNK SIZE (%u Expected %u) -- Data Entry Will Be Skipped.",
+        bytesGiven, static_cast<std::uint32_t>(sizeof(EnchantmentRecord)));
+}
+
+}  // namespace
 
 void GAME_CDECL onRevert(CosaveInterface* /*cosave*/) {
     logMessage("Initializing...");
@@ -33,6 +62,7 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
 
     std::uint32_t patched = 0;
     bool aborted = false;
+    bool dataEnded = false;
     std::uint32_t type = 0, version = 0, remaining = 0;
     while (cosave->nextRecordHeader(&type, &version, &remaining)) {
         if (type != recordType) {
@@ -46,27 +76,29 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
             aborted = true;
             break;
         }
-        // A short entry means the record has nothing more to give: a damaged length would
-        // otherwise ask for every missing entry, and a length that is no multiple of an
-        // entry would wrap below zero.
-        bool entryCameShort = false;
-        while (remaining != 0 && !entryCameShort) {
-            patched += readRecordEntry(cosave, entryCameShort);
+        // Reading stops at an entry the file did not hold: past that, the host has nothing
+        // more to give, however long the record's header says it is.
+        while (remaining != 0 && !dataEnded) {
+            patched += readRecordEntry(cosave, dataEnded);
             remaining -= std::min<std::uint32_t>(remaining, sizeof(EnchantmentRecord));
         }
+        if (dataEnded) break;
     }
     if (patched != 0 && !aborted)
         logMessage("  %u Enchantment Records Successfully Patched.\n", patched);
 }
 
-std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& entryCameShort) {
-    EnchantmentRecord record{};
+std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
+    EnchantmentRecord record;
+    std::memset(&record, unreadByte, sizeof record);
     const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
     if (bytesRead != sizeof record) {
-        logMessage(
-            "Error Reading From Cosave: INVALID CHUNK SIZE (%u Expected %u) -- Data Entry Will Be Skipped.",
-            bytesRead, static_cast<std::uint32_t>(sizeof record));
-        entryCameShort = bytesRead < sizeof record;
+        reportBadEntry(bytesRead);
+        return 0;
+    }
+    if (!canBeOurs(record)) {
+        reportBadEntry(bytesBeforeFill(record));
+        dataEnded = true;
         return 0;
     }
     GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));

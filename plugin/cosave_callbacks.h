@@ -10,5 +10,5 @@ void GAME_CDECL onSave(CosaveInterface* cosave);
 void GAME_CDECL onLoad(CosaveInterface* cosave);
 
 // Reads one entry of the current record and puts it onto its enchantment: 1 when patched,
-// 0 when skipped. entryCameShort is set when the record had fewer than an entry's bytes left.
-std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& entryCameShort);
+// 0 when skipped. dataEnded is set when the entry shows the co-save holds no more data.
+std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded);

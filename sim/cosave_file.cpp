@@ -15,11 +15,6 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void put32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out[at++] = static_cast<std::uint8_t>(value >> shift);
-}
-
 // A cursor that never reads past the end it was given.
 struct Reader {
     const std::vector<std::uint8_t>& bytes;
@@ -80,25 +75,40 @@ const CosaveBlock* CosaveFile::block(std::uint32_t uniqueId) const {
     return nullptr;
 }
 
-std::vector<std::uint8_t> encodeCosave(const CosaveFile& file) {
+void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) { put32(out, value); }
+
+void appendRecord(std::vector<std::uint8_t>& out, const CosaveRecord& record) {
+    put32(out, record.type);
+    put32(out, record.version);
+    put32(out, record.length);
+    out.insert(out.end(), record.data.begin(), record.data.end());
+}
+
+void appendBlock(std::vector<std::uint8_t>& out, std::uint32_t uniqueId, std::uint32_t recordCount,
+                 const std::vector<std::uint8_t>& recordBytes) {
+    put32(out, uniqueId);
+    put32(out, recordCount);
+    put32(out, static_cast<std::uint32_t>(recordBytes.size()));
+    out.insert(out.end(), recordBytes.begin(), recordBytes.end());
+}
+
+std::vector<std::uint8_t> encodeFileHeader(const CosaveFile& file, std::uint32_t blockCount) {
     std::vector<std::uint8_t> out;
     put32(out, cosaveSignature);
     put32(out, file.formatVersion);
     put32(out, file.extenderVersion);
     put32(out, file.runtimeVersion);
-    put32(out, static_cast<std::uint32_t>(file.blocks.size()));
+    put32(out, blockCount);
+    return out;
+}
+
+std::vector<std::uint8_t> encodeCosave(const CosaveFile& file) {
+    std::vector<std::uint8_t> out =
+        encodeFileHeader(file, static_cast<std::uint32_t>(file.blocks.size()));
     for (const CosaveBlock& block : file.blocks) {
-        put32(out, block.uniqueId);
-        put32(out, static_cast<std::uint32_t>(block.records.size()));
-        const std::size_t lengthAt = out.size();
-        put32(out, 0);
-        for (const CosaveRecord& record : block.records) {
-            put32(out, record.type);
-            put32(out, record.version);
-            put32(out, record.length);
-            out.insert(out.end(), record.data.begin(), record.data.end());
-        }
-        put32At(out, lengthAt, static_cast<std::uint32_t>(out.size() - lengthAt - 4));
+        std::vector<std::uint8_t> records;
+        for (const CosaveRecord& record : block.records) appendRecord(records, record);
+        appendBlock(out, block.uniqueId, static_cast<std::uint32_t>(block.records.size()), records);
     }
     return out;
 }
@@ -148,9 +158,9 @@ CosaveReading decodeCosave(const std::vector<std::uint8_t>& bytes) {
     return reading;
 }
 
-std::vector<std::uint8_t> encodeDataFileList(const std::vector<std::string>& names) {
+std::vector<std::uint8_t> encodeModList(const std::vector<std::string>& names) {
     std::vector<std::uint8_t> out;
-    put32(out, static_cast<std::uint32_t>(names.size()));
+    out.push_back(static_cast<std::uint8_t>(names.size()));
     for (const std::string& name : names) {
         const auto length = static_cast<std::uint16_t>(name.size());
         out.push_back(static_cast<std::uint8_t>(length));
@@ -160,19 +170,17 @@ std::vector<std::uint8_t> encodeDataFileList(const std::vector<std::string>& nam
     return out;
 }
 
-std::vector<std::string> decodeDataFileList(const std::vector<std::uint8_t>& data) {
+std::vector<std::string> decodeModList(const std::vector<std::uint8_t>& data) {
     std::vector<std::string> names;
-    Reader reader{data, 0, data.size()};
-    std::uint32_t count = 0;
-    if (!reader.get32(count)) return names;
-    for (std::uint32_t i = 0; i < count && reader.left() >= 2; ++i) {
-        const std::size_t length = data[reader.at] | static_cast<std::size_t>(data[reader.at + 1])
-                                                         << 8;
-        reader.at += 2;
-        if (reader.left() < length) break;
-        names.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(reader.at),
-                           data.begin() + static_cast<std::ptrdiff_t>(reader.at + length));
-        reader.at += length;
+    if (data.empty()) return names;
+    std::size_t at = 1;
+    for (unsigned i = 0; i < data[0] && data.size() - at >= 2; ++i) {
+        const std::size_t length = data[at] | static_cast<std::size_t>(data[at + 1]) << 8;
+        at += 2;
+        if (data.size() - at < length) break;
+        names.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
+                           data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
     }
     return names;
 }

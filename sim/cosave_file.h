@@ -4,11 +4,14 @@
 //   header, 20 bytes: "SKSE", format version 1, extender version, runtime version, block count
 //   per plug-in, 12 bytes: unique id, record count, byte length of the rest of the block
 //   per record, 12 bytes: type, version, data length; then the data
+// The extender's own block (unique id 0) comes first, opening with its list of data files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "sim/host_records.h"
 
 namespace sim {
 
@@ -16,8 +19,10 @@ inline constexpr std::uint32_t cosaveSignature = 0x45534B53;  // the bytes "SKSE
 inline constexpr std::uint32_t cosaveFormatVersion = 1;
 inline constexpr std::uint32_t extenderVersion = 0x01070030;  // 1.7.3
 inline constexpr std::uint32_t cosaveRuntimeVersion = 0x09200000;
-inline constexpr std::uint32_t extenderUniqueId = 0;          // the extender's own block
-inline constexpr std::uint32_t dataFilesRecord = 0x504C474E;  // 'PLGN', in the extender's block
+inline constexpr std::uint32_t extenderUniqueId = 0;  // the extender's own block
+// The loaded data files, version 0: the first record of the extender's block.
+inline constexpr std::uint32_t modListRecord = fourCC("MODS");
+inline constexpr std::uint32_t modListVersion = 0;
 
 struct CosaveRecord {
     std::uint32_t type = 0;
@@ -50,6 +55,14 @@ struct CosaveFile {
 // header carries its `length`, followed by its data as it is.
 std::vector<std::uint8_t> encodeCosave(const CosaveFile& file);
 
+// The pieces of the file, for a writer that makes a block's bytes as it goes.
+void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value);
+// The record's header (with its `length`), then its data as it is.
+void appendRecord(std::vector<std::uint8_t>& out, const CosaveRecord& record);
+void appendBlock(std::vector<std::uint8_t>& out, std::uint32_t uniqueId, std::uint32_t recordCount,
+                 const std::vector<std::uint8_t>& recordBytes);
+std::vector<std::uint8_t> encodeFileHeader(const CosaveFile& file, std::uint32_t blockCount);
+
 struct CosaveReading {
     bool usable = false;  // false: no co-save header (too short, no "SKSE", format not 1)
     CosaveFile file;      // everything that could be read
@@ -60,10 +73,11 @@ struct CosaveReading {
 // the end of the file is kept with what there is: a record then has less data than `length`.
 CosaveReading decodeCosave(const std::vector<std::uint8_t>& bytes);
 
-// The extender's list of loaded data files, as its 'PLGN' record holds it: the count, then
-// each name as a 16-bit length and its characters.
-std::vector<std::uint8_t> encodeDataFileList(const std::vector<std::string>& names);
-std::vector<std::string> decodeDataFileList(const std::vector<std::uint8_t>& data);
+// The extender's list of loaded data files, as its 'MODS' record version 0 holds it: an 8-bit
+// count, then each name as a 16-bit length and its characters without a NUL. The decoder gives
+// the names up to the first that the data does not hold whole.
+std::vector<std::uint8_t> encodeModList(const std::vector<std::string>& names);
+std::vector<std::string> decodeModList(const std::vector<std::uint8_t>& data);
 
 // Whole files. readFileBytes gives an empty vector when the file cannot be read; exists says
 // which it was.

@@ -1,7 +1,18 @@
-// The extender's co-save service (interface 3) with the extender's own rules: which plug-ins
-// are called at a save, how records are opened and appended, how a plug-in walks its records
-// at a load. Its functions are plain cdecl functions without a context argument, so they
-// serve the one service that exists at a time. ScriptExtender owns it.
+// The script extender's co-save service (interface 3) with the extender's own rules. At a save
+// it writes the file as it goes: its own block first, then a block for each plug-in whose save
+// callback opened a record. At a load it walks the file's bytes with one reading state for the
+// whole game, shared by its own block and every plug-in's load callback:
+//   - a read is cut to what the current record's header says is left and reports that length,
+//     whatever the file gave; past the end of the file nothing is copied and the caller's
+//     buffer keeps its bytes;
+//   - moving to the next record skips what was left unread and answers false once the block's
+//     record count is used up; a header read past the end of the file leaves the last header
+//     in place, so it is shown again;
+//   - after a load callback the file is set to the end of that block, whatever was read;
+//   - the plug-ins without a block get their load callback last, the state not reset.
+// Reading with no record open and assigning a unique id twice halt the game (halt.h).
+// Its functions are plain cdecl functions without a context argument, so they serve the one
+// service that exists at a time. ScriptExtender owns it.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +20,36 @@
 #include <string>
 #include <vector>
 
-#include "host/cosave_interface.h"
-#include "sim/cosave_file.h"
+#include "sim/host_records.h"
 
 namespace sim {
 
 enum class CosaveOp {
-    assignUniqueId,
-    registerRevert,
-    registerSave,
-    registerLoad,
-    beginRecord,
-    appendRecordData,
-    nextRecordHeader,
-    readRecordBytes,
+    setUniqueId,
+    setRevertCallback,
+    setSaveCallback,
+    setLoadCallback,
+    setFormDeleteCallback,
+    writeRecord,
+    openRecord,
+    writeRecordData,
+    getNextRecordInfo,
+    readRecordData,
+    resolveHandle,
+    resolveFormId,
 };
 
 // One call the plug-in made on the service; members an operation has no use for stay 0.
 struct CosaveCall {
     CosaveOp op{};
-    PluginHandle handle = 0;            // assignUniqueId, register*
-    std::uint32_t uniqueId = 0;         // assignUniqueId
-    CosaveCallback callback = nullptr;  // register*
-    std::uint32_t type = 0;             // beginRecord; the header nextRecordHeader gave
-    std::uint32_t version = 0;          // beginRecord; the header nextRecordHeader gave
-    std::uint32_t length = 0;  // bytes offered or asked for; the length nextRecordHeader gave
-    std::uint32_t result = 0;  // 1/0 for true/false; readRecordBytes: the bytes it copied
+    PluginHandle handle = 0;                   // setUniqueId, set*Callback
+    std::uint32_t uniqueId = 0;                // setUniqueId
+    SerializationCallback callback = nullptr;  // set*Callback
+    std::uint32_t type = 0;     // openRecord, writeRecord; the header getNextRecordInfo gave
+    std::uint32_t version = 0;  // openRecord, writeRecord; the header getNextRecordInfo gave
+    std::uint32_t length = 0;   // bytes offered or asked for; the length getNextRecordInfo gave
+    std::uint32_t result = 0;   // 1/0 for true/false; readRecordData: the length it reported
+    std::uint32_t copied = 0;   // readRecordData: the bytes the file really gave
 };
 
 class CosaveService {
@@ -45,58 +60,85 @@ public:
     CosaveService(const CosaveService&) = delete;
     CosaveService& operator=(const CosaveService&) = delete;
 
-    CosaveInterface* interface() { return &interface_; }
+    SKSESerializationInterface* serializationInterface() { return &interface_; }
     const std::vector<CosaveCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
-    // While set, beginRecord answers false (and leaves no record open).
-    void setBeginRecordFails(bool fails) { beginRecordFails_ = fails; }
+    // While set, OpenRecord answers false and opens nothing: a host no release of the script
+    // extender for this runtime is (its OpenRecord always answers true).
+    void setOpenRecordRefuses(bool refuses) { openRecordRefuses_ = refuses; }
 
-    // Revert callbacks of every plug-in with a unique id, in handle order: a new game, and
-    // the first step of every load.
-    void revert();
-    // Save callbacks of every plug-in with a unique id and a save callback, in handle order.
-    // The result holds the extender's own block (the data files given) and one block for each
-    // plug-in that wrote at least one record.
-    CosaveFile save(const std::vector<std::string>& dataFiles);
-    // revert(), then the load callbacks, each plug-in seeing the records of the block under
-    // its unique id (none when it has no block). Without a file only revert() runs.
-    void load(const CosaveFile* file);
+    // The handle the extender gave the plug-in it loaded; a call with any other halts.
+    void admitPlugin(PluginHandle handle);
     // The plug-ins' callbacks point into a library about to be unloaded.
     void forgetPlugins() { plugins_.clear(); }
 
-    // The service's functions, as the CosaveInterface's members call them.
-    void assignUniqueId(PluginHandle handle, std::uint32_t uniqueId);
-    void registerCallback(CosaveOp op, PluginHandle handle, CosaveCallback callback);
-    bool beginRecord(std::uint32_t type, std::uint32_t version);
-    bool appendRecordData(const void* bytes, std::uint32_t length);
-    bool nextRecordHeader(std::uint32_t* type, std::uint32_t* version, std::uint32_t* length);
-    std::uint32_t readRecordBytes(void* buffer, std::uint32_t length);
+    // Revert callbacks of every plug-in that gave one, in handle order: a new game, the first
+    // step of every load, and the console's script reload.
+    void revert();
+    // Save callbacks of every plug-in with a unique id and a save callback, in handle order.
+    // The file's bytes: the extender's own block (the data files given) and one block for
+    // each plug-in that opened at least one record.
+    std::vector<std::uint8_t> save(const std::vector<std::string>& dataFiles);
+    // revert(), then, when there is a file whose header is sound, the load callbacks as the
+    // extender makes them. False when no load callback ran.
+    bool load(const std::vector<std::uint8_t>* file);
+
+    // The service's functions, as the interface's members call them.
+    void setUniqueId(PluginHandle handle, std::uint32_t uniqueId);
+    void setCallback(CosaveOp op, PluginHandle handle, SerializationCallback callback);
+    void setFormDeleteCallback(PluginHandle handle);
+    bool writeRecord(std::uint32_t type, std::uint32_t version, const void* buffer,
+                     std::uint32_t length);
+    bool openRecord(std::uint32_t type, std::uint32_t version);
+    bool writeRecordData(const void* buffer, std::uint32_t length);
+    bool getNextRecordInfo(std::uint32_t* type, std::uint32_t* version, std::uint32_t* length);
+    std::uint32_t readRecordData(void* buffer, std::uint32_t length);
+    bool resolveHandle(std::uint64_t handle, std::uint64_t* handleOut);
+    bool resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut);
 
 private:
     struct Plugin {
         bool hasUniqueId = false;
         std::uint32_t uniqueId = 0;
-        CosaveCallback revert = nullptr;
-        CosaveCallback save = nullptr;
-        CosaveCallback load = nullptr;
+        SerializationCallback revert = nullptr;
+        SerializationCallback save = nullptr;
+        SerializationCallback load = nullptr;
+    };
+    struct RecordHeader {
+        std::uint32_t type = 0;
+        std::uint32_t version = 0;
+        std::uint32_t length = 0;  // what is left unread of the record
     };
 
-    CosaveInterface interface_{};
+    Plugin& plugin(PluginHandle handle, const char* call);
+    void runCallback(SerializationCallback callback, const char* what);
+    void closeWrittenRecord();
+    void appendToBlock(const void* buffer, std::uint32_t length);
+    // The reading state's own moves, shared by the plug-ins' calls and the extender's reading
+    // of its own block.
+    bool nextRecord(RecordHeader& header);
+    std::uint32_t readData(void* buffer, std::uint32_t length, std::uint32_t& copied);
+    void copyFromFile(void* into, std::uint32_t length, std::uint32_t& copied);
+    void readOwnBlock();
+
+    SKSESerializationInterface interface_{};
     std::map<PluginHandle, Plugin> plugins_;
     std::vector<CosaveCall> calls_;
-    bool beginRecordFails_ = false;
+    bool openRecordRefuses_ = false;
 
-    // The save in progress: the records of the plug-in being called, and whether the last
-    // one is still open for appending.
-    std::vector<CosaveRecord>* saving_ = nullptr;
+    // The save in progress: the block of the plug-in being called.
+    std::vector<std::uint8_t>* block_ = nullptr;
+    std::uint32_t recordsInBlock_ = 0;
+    bool writingRecord_ = false;
+    std::size_t writtenHeaderAt_ = 0;
+
+    // The reading state. Offsets are 64-bit: skipping what a damaged header claims can take
+    // the position far past the end of the file.
+    const std::vector<std::uint8_t>* file_ = nullptr;
+    std::uint64_t position_ = 0;
+    std::uint32_t recordsLeft_ = 0;
     bool recordOpen_ = false;
-
-    // The load in progress: the records of the plug-in being called, the one the last
-    // nextRecordHeader moved to, and how much of it has been read.
-    const std::vector<CosaveRecord>* loading_ = nullptr;
-    std::size_t nextRecord_ = 0;
-    const CosaveRecord* current_ = nullptr;
-    std::size_t readSoFar_ = 0;
+    RecordHeader current_;
 };
 
 }  // namespace sim

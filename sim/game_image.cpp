@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "game/addresses.h"
-#include "game/functions.h"
+#include "sim/calling_conventions.h"
+#include "sim/fixed_addresses.h"
+#include "sim/game_records.h"
 #include "sim/game_world.h"
 #include "sim/platform.h"
 
@@ -16,21 +18,30 @@ namespace {
 
 GameWorld* currentWorld = nullptr;
 
-// The game's own functions, same conventions as the pointers in game/functions.h.
-GameForm* GAME_CDECL gameLookupFormById(std::uint32_t formId) {
+// The game's functions as the game declares them. GCC honours thiscall on a free function
+// (the source in ECX, the callee popping the sink) but warns that no class is in sight.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+using LookupFormById = TESForm*(SIM_CDECL*)(std::uint32_t formId);
+using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const void* fromType,
+                                      const void* toType, std::int32_t isReference);
+using AddEventSink = void(SIM_THISCALL*)(EventSource* source, void* sink);
+
+TESForm* SIM_CDECL gameLookupFormById(std::uint32_t formId) {
     return currentWorld != nullptr ? currentWorld->serveLookupFormById(formId) : nullptr;
 }
 
-void* GAME_CDECL gameDynamicCast(void* object, std::int32_t /*vfDelta*/, const void* fromType,
-                                 const void* toType, std::int32_t /*isReference*/) {
-    return currentWorld != nullptr ? currentWorld->serveDynamicCast(object, fromType, toType)
-                                   : nullptr;
+void* SIM_CDECL gameDynamicCast(void* object, std::int32_t vfDelta, const void* fromType,
+                                const void* toType, std::int32_t isReference) {
+    return currentWorld != nullptr
+               ? currentWorld->serveDynamicCast(object, vfDelta, fromType, toType, isReference)
+               : nullptr;
 }
 
-// thiscall: the source arrives in ECX, the sink on the stack, and this function pops it.
-void GAME_THISCALL_POINTER gameAddEventSink(void* source, GameUnusedEdx, void* sink) {
+void SIM_THISCALL gameAddEventSink(EventSource* source, void* sink) {
     if (currentWorld != nullptr) currentWorld->serveAddEventSink(source, sink);
 }
+#pragma GCC diagnostic pop
 
 // The assignments check at compile time that each stand-in has the game's exact type.
 constexpr LookupFormById lookupStandIn = gameLookupFormById;
@@ -46,15 +57,15 @@ struct FixedThing {
 };
 
 constexpr FixedThing fixedThings[] = {
-    {address::dataRegistry, sizeof(void*), false},
-    {address::createdEnchantmentRegistry, sizeof(void*), false},
-    {address::interfaceStringTable, sizeof(void*), false},
-    {address::menuRegistry, sizeof(void*), false},
-    {address::lookupFormById, jumpLength, true},
-    {address::dynamicCast, jumpLength, true},
-    {address::addEventSink, jumpLength, true},
-    {address::formTypeDescriptor, sizeof(void*), false},
-    {address::enchantmentTypeDescriptor, sizeof(void*), false},
+    {fixed::dataHandler, sizeof(void*), false},
+    {fixed::persistentFormManager, sizeof(void*), false},
+    {fixed::uiStringHolder, sizeof(void*), false},
+    {fixed::menuManager, sizeof(void*), false},
+    {fixed::lookupFormById, jumpLength, true},
+    {fixed::dynamicCast, jumpLength, true},
+    {fixed::addEventSink, jumpLength, true},
+    {fixed::rttiTESForm, sizeof(void*), false},
+    {fixed::rttiEnchantmentItem, sizeof(void*), false},
 };
 
 struct PageRun {
@@ -87,6 +98,10 @@ std::vector<PageRun> pageRuns() {
     return runs;
 }
 
+// Whatever else the game's pages hold around the nine things: not zeros, so that a plug-in
+// reading next to one of them reads nonsense and shows it.
+constexpr unsigned char imageFiller = 0xCC;  // int3, should anything jump there
+
 void writeJump(std::uintptr_t from, std::uintptr_t to) {
     auto* code = reinterpret_cast<unsigned char*>(from);
     const auto offset = static_cast<std::int32_t>(to - (from + jumpLength));
@@ -97,17 +112,17 @@ void writeJump(std::uintptr_t from, std::uintptr_t to) {
 void*& variable(Singleton which) {
     std::uintptr_t at = 0;
     switch (which) {
-        case Singleton::dataRegistry:
-            at = address::dataRegistry;
+        case Singleton::dataHandler:
+            at = fixed::dataHandler;
             break;
-        case Singleton::createdEnchantmentRegistry:
-            at = address::createdEnchantmentRegistry;
+        case Singleton::persistentFormManager:
+            at = fixed::persistentFormManager;
             break;
-        case Singleton::interfaceStringTable:
-            at = address::interfaceStringTable;
+        case Singleton::uiStringHolder:
+            at = fixed::uiStringHolder;
             break;
-        case Singleton::menuRegistry:
-            at = address::menuRegistry;
+        case Singleton::menuManager:
+            at = fixed::menuManager;
             break;
     }
     return *reinterpret_cast<void**>(at);
@@ -127,13 +142,17 @@ void installGameImage() {
                          static_cast<unsigned>(run.firstAddress), problem.c_str());
             std::exit(70);
         }
+        std::memset(reinterpret_cast<void*>(run.start), imageFiller, run.end - run.start);
     }
-    // The type descriptors are compared by address only; their bytes stay zero.
-    writeJump(address::lookupFormById, reinterpret_cast<std::uintptr_t>(lookupStandIn));
-    writeJump(address::dynamicCast, reinterpret_cast<std::uintptr_t>(castStandIn));
-    writeJump(address::addEventSink, reinterpret_cast<std::uintptr_t>(addSinkStandIn));
-    for (Singleton which : {Singleton::dataRegistry, Singleton::createdEnchantmentRegistry,
-                            Singleton::interfaceStringTable, Singleton::menuRegistry})
+    // The type descriptors are compared by address only; their first word is zeroed so that
+    // they read as the descriptors they stand for, not as the filler.
+    for (std::uintptr_t descriptor : {fixed::rttiTESForm, fixed::rttiEnchantmentItem})
+        std::memset(reinterpret_cast<void*>(descriptor), 0, sizeof(void*));
+    writeJump(fixed::lookupFormById, reinterpret_cast<std::uintptr_t>(lookupStandIn));
+    writeJump(fixed::dynamicCast, reinterpret_cast<std::uintptr_t>(castStandIn));
+    writeJump(fixed::addEventSink, reinterpret_cast<std::uintptr_t>(addSinkStandIn));
+    for (Singleton which : {Singleton::dataHandler, Singleton::persistentFormManager,
+                            Singleton::uiStringHolder, Singleton::menuManager})
         variable(which) = nullptr;
 }
 
@@ -148,6 +167,11 @@ void setSingleton(Singleton which, void* value) {
 void* singleton(Singleton which) {
     installGameImage();
     return variable(which);
+}
+
+const void* rttiTESForm() { return reinterpret_cast<const void*>(fixed::rttiTESForm); }
+const void* rttiEnchantmentItem() {
+    return reinterpret_cast<const void*>(fixed::rttiEnchantmentItem);
 }
 
 }  // namespace sim

@@ -1,6 +1,6 @@
-// The part of the game's executable the plug-in reaches through fixed addresses: the four
-// singleton pointer variables, the three functions and the two type descriptors of
-// game/addresses.h, laid out at those very addresses in this process.
+// The part of the game's executable a plug-in reaches through fixed addresses (fixed_addresses.h):
+// the four variables holding the singletons, the three functions and the two type descriptors,
+// laid out at those very addresses in this process.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace sim {
 class GameWorld;
 
 // Makes the nine addresses exist, on first use; later calls do nothing. Each function address
-// then holds a jump to the simulator's own function of the same calling convention, which
+// then holds a jump to the simulator's own function of the game's calling convention, which
 // answers for the active world. The pages stay for the whole process, as the game's image
 // does, while worlds come and go. An address that cannot be had ends the process with a
 // message naming it.
@@ -21,15 +21,14 @@ void installGameImage();
 void setActiveWorld(GameWorld* world);
 GameWorld* activeWorld();
 
-// The four variables through which the plug-in finds the game's singletons.
-enum class Singleton {
-    dataRegistry,
-    createdEnchantmentRegistry,
-    interfaceStringTable,
-    menuRegistry
-};
+// The four variables through which a plug-in finds the game's singletons.
+enum class Singleton { dataHandler, persistentFormManager, uiStringHolder, menuManager };
 
 void setSingleton(Singleton which, void* value);
 void* singleton(Singleton which);
+
+// The run-time type descriptors as the game's dynamicCast takes them.
+const void* rttiTESForm();
+const void* rttiEnchantmentItem();
 
 }  // namespace sim

@@ -1,73 +1,122 @@
 #include "sim/game_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "game/functions.h"
 #include "sim/enchanting_cost.h"
+#include "sim/halt.h"
 
 namespace sim {
 
+namespace {
+
+// What the game's records hold where the world sets nothing.
+constexpr unsigned char recordFiller = 0xA5;
+// What the spare slots of a game array point to: the first page, which no process maps.
+constexpr std::uintptr_t nowhere = 0x00000BAD;
+constexpr std::size_t spareSlots = 3;
+
+template <class T>
+void fill(T& record) {
+    std::memset(static_cast<void*>(&record), recordFiller, sizeof record);
+}
+
+template <class T>
+std::unique_ptr<T> newSingleton() {
+    auto record = std::make_unique<T>();
+    fill(*record);
+    return record;
+}
+
+template <class T>
+T* nowhereAs() {
+    return reinterpret_cast<T*>(nowhere);
+}
+
+}  // namespace
+
+template <class T>
+void GameWorld::ArrayStorage<T>::publish(GameArray<T>& array, const T& spare) {
+    slots = items;
+    slots.insert(slots.end(), spareSlots, spare);
+    array.entries = slots.data();
+    array.capacity = static_cast<std::uint32_t>(slots.size());
+    array.count = static_cast<std::uint32_t>(items.size());
+}
+
 GameWorld::GameWorld()
-    : dataRegistry_(std::make_unique<GameDataRegistry>()),
-      createdRegistry_(std::make_unique<CreatedEnchantmentRegistry>()),
-      interfaceStrings_(std::make_unique<InterfaceStringTable>()),
-      menuRegistry_(std::make_unique<MenuRegistry>()) {
+    : dataHandler_(newSingleton<DataHandler>()),
+      formManager_(newSingleton<PersistentFormManager>()),
+      uiStrings_(newSingleton<UIStringHolder>()),
+      menuManager_(newSingleton<MenuManager>()) {
     installGameImage();
     if (activeWorld() != nullptr) {
         std::fprintf(stderr, "sim: a GameWorld is already running; end it before making another\n");
         std::abort();
     }
     setActiveWorld(this);
-    interfaceStrings_->watchedMenuName = watchedMenuNameStorage_.c_str();
+    // The other interface strings are names too, each its own.
+    for (std::size_t i = 0; i < std::size(uiStrings_->strings); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Interface string %02zX", i * sizeof(const char*));
+        uiStrings_->strings[i] = interfaceStrings_.emplace_back(name).c_str();
+    }
+    uiStrings_->craftingMenu = watchedMenuNameStorage_.c_str();
+    setDataFiles({});
+    syncLists();
     publishSingletons();
 }
 
 GameWorld::~GameWorld() {
-    for (Singleton which : {Singleton::dataRegistry, Singleton::createdEnchantmentRegistry,
-                            Singleton::interfaceStringTable, Singleton::menuRegistry})
+    for (Singleton which : {Singleton::dataHandler, Singleton::persistentFormManager,
+                            Singleton::uiStringHolder, Singleton::menuManager})
         setSingleton(which, nullptr);
     setActiveWorld(nullptr);
 }
 
 void GameWorld::publishSingletons() {
-    setSingleton(Singleton::dataRegistry, dataRegistry_.get());
-    setSingleton(Singleton::createdEnchantmentRegistry, createdRegistry_.get());
-    setSingleton(Singleton::interfaceStringTable, interfaceStrings_.get());
-    setSingleton(Singleton::menuRegistry, menuRegistry_.get());
+    setSingleton(Singleton::dataHandler, dataHandler_.get());
+    setSingleton(Singleton::persistentFormManager, formManager_.get());
+    setSingleton(Singleton::uiStringHolder, uiStrings_.get());
+    setSingleton(Singleton::menuManager, menuManager_.get());
 }
 
-void GameWorld::registerForm(GameForm* form, FormKind kind) {
+void GameWorld::registerForm(TESForm* form, FormKind kind) {
     formsById_[form->formId] = form;
     formKinds_[form] = kind;
 }
 
-// The registries hold raw pointers into the vectors, so every change is followed by this.
 void GameWorld::syncLists() {
-    dataRegistry_->enchantmentList = enchantmentList_.data();
-    dataRegistry_->enchantmentCount = static_cast<std::uint32_t>(enchantmentList_.size());
-    createdRegistry_->entries = createdEntries_.data();
-    createdRegistry_->entryCount = static_cast<std::uint32_t>(createdEntries_.size());
+    enchantmentList_.publish(dataHandler_->enchantments, nowhereAs<EnchantmentItem>());
+    const CreatedEnchantment spare{nowhereAs<EnchantmentItem>(), 0};
+    weaponEnchantments_.publish(formManager_->weaponEnchantments, spare);
+    armorEnchantments_.publish(formManager_->armorEnchantments, spare);
 }
 
-GameBaseEffect* GameWorld::addBaseEffect(std::uint32_t formId, float baseCost) {
-    GameBaseEffect& effect = baseEffects_.emplace_back();
+EffectSetting* GameWorld::addBaseEffect(std::uint32_t formId, float baseCost) {
+    EffectSetting& effect = baseEffects_.emplace_back();
+    fill(effect);
+    effect.form.flags = 0;
     effect.form.formId = formId;
     effect.baseCost = baseCost;
     registerForm(&effect.form, FormKind::baseEffect);
     return &effect;
 }
 
-GameForm* GameWorld::addOtherForm(std::uint32_t formId) {
-    GameForm& form = otherForms_.emplace_back();
+TESForm* GameWorld::addOtherForm(std::uint32_t formId) {
+    TESForm& form = otherForms_.emplace_back();
+    fill(form);
+    form.flags = 0;
     form.formId = formId;
     registerForm(&form, FormKind::other);
     return &form;
 }
 
-GameEffectEntry* GameWorld::newEffectEntry(const EffectSpec& wanted) {
-    GameEffectEntry& entry = effectEntries_.emplace_back();
+EffectItem* GameWorld::newEffectEntry(const EffectSpec& wanted) {
+    EffectItem& entry = effectEntries_.emplace_back();
+    fill(entry);
     entry.magnitude = wanted.magnitude;
     entry.duration = wanted.duration;
     entry.baseEffect = wanted.baseEffect;
@@ -81,15 +130,25 @@ void* GameWorld::newConditionList() {
     return &conditionLists_.emplace_back(static_cast<std::uint32_t>(conditionLists_.size() + 1));
 }
 
-GameEnchantment* GameWorld::storeEnchantment(const EnchantmentSpec& wanted,
-                                             const std::vector<GameEffectEntry*>& entries) {
-    StoredEnchantment& stored = enchantments_.emplace_back();
+GameWorld::StoredEnchantment& GameWorld::newStoredEnchantment() {
+    if (freedEnchantments_.empty()) return enchantments_.emplace_back();
+    StoredEnchantment& reused = *freedEnchantments_.back();
+    freedEnchantments_.pop_back();
+    return reused;
+}
+
+EnchantmentItem* GameWorld::storeEnchantment(const EnchantmentSpec& wanted,
+                                             const std::vector<EffectItem*>& entries) {
+    StoredEnchantment& stored = newStoredEnchantment();
     stored.effects = entries;
-    GameEnchantment& record = stored.record;
+    stored.effects.insert(stored.effects.end(), spareSlots, nowhereAs<EffectItem>());
+    EnchantmentItem& record = stored.record;
+    fill(record);
     record.form.formId = wanted.formId;
-    record.form.formFlags = wanted.knownToPlayer ? knownToPlayer : 0;
-    record.effects = stored.effects.data();
-    record.effectCount = static_cast<std::uint32_t>(stored.effects.size());
+    record.form.flags = (wanted.knownToPlayer ? formKnownToPlayer : 0) | wanted.otherFlags;
+    record.effects.entries = stored.effects.data();
+    record.effects.capacity = static_cast<std::uint32_t>(stored.effects.size());
+    record.effects.count = static_cast<std::uint32_t>(entries.size());
     record.cost = wanted.cost;
     record.costFlags = wanted.costFlags;
     record.deliveryKind = wanted.deliveryKind;
@@ -98,91 +157,154 @@ GameEnchantment* GameWorld::storeEnchantment(const EnchantmentSpec& wanted,
     return &record;
 }
 
-GameEnchantment* GameWorld::addEnchantment(const EnchantmentSpec& wanted) {
-    std::vector<GameEffectEntry*> entries;
+EnchantmentItem* GameWorld::addEnchantment(const EnchantmentSpec& wanted) {
+    std::vector<EffectItem*> entries;
     for (const EffectSpec& effect : wanted.effects) entries.push_back(newEffectEntry(effect));
     return storeEnchantment(wanted, entries);
 }
 
-GameEnchantment* GameWorld::addEnchantmentWithEntries(
-    const EnchantmentSpec& wanted, const std::vector<GameEffectEntry*>& entries) {
+EnchantmentItem* GameWorld::addEnchantmentWithEntries(const EnchantmentSpec& wanted,
+                                                      const std::vector<EffectItem*>& entries) {
     return storeEnchantment(wanted, entries);
 }
 
-void GameWorld::listEnchantment(GameEnchantment* enchantmentOrNull) {
-    enchantmentList_.push_back(enchantmentOrNull);
+void GameWorld::listEnchantment(EnchantmentItem* enchantmentOrNull) {
+    enchantmentList_.items.push_back(enchantmentOrNull);
     syncLists();
 }
 
-GameForm* GameWorld::findForm(std::uint32_t formId) const {
+TESForm* GameWorld::findForm(std::uint32_t formId) const {
     const auto found = formsById_.find(formId);
     return found != formsById_.end() ? found->second : nullptr;
 }
 
-GameEnchantment* GameWorld::findEnchantment(std::uint32_t formId) const {
-    GameForm* form = findForm(formId);
+EnchantmentItem* GameWorld::findEnchantment(std::uint32_t formId) const {
+    TESForm* form = findForm(formId);
     if (form == nullptr || formKinds_.at(form) != FormKind::enchantment) return nullptr;
-    return reinterpret_cast<GameEnchantment*>(form);  // the form is the record's first member
+    return reinterpret_cast<EnchantmentItem*>(form);  // the form is the record's first member
 }
 
 void GameWorld::setDataFiles(const std::vector<const char*>& names) {
-    DataFileNode* node = &dataRegistry_->dataFileList;
-    *node = DataFileNode{};
+    ModListNode* node = &dataHandler_->modList;
+    *node = ModListNode{nullptr, nullptr};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i != 0) {
-            node->next = &dataFileNodes_.emplace_back();
+            node->next = &dataFileNodes_.emplace_back(ModListNode{nullptr, nullptr});
             node = node->next;
         }
         if (names[i] == nullptr) continue;
-        GameDataFile& file = dataFiles_.emplace_back();
-        std::snprintf(file.fileName, sizeof file.fileName, "%s", names[i]);
-        node->file = &file;
+        ModInfo& file = dataFileRecords_.emplace_back();
+        fill(file);
+        std::snprintf(file.name, sizeof file.name, "%s", names[i]);
+        node->item = &file;
     }
 }
 
-GameEnchantment* GameWorld::enchantItem(const std::vector<EffectSpec>& effects,
+std::vector<std::string> GameWorld::dataFiles() const {
+    std::vector<std::string> names;
+    for (const ModListNode* node = &dataHandler_->modList; node != nullptr && node->item != nullptr;
+         node = node->next)
+        names.emplace_back(node->item->name);
+    return names;
+}
+
+EnchantmentItem* GameWorld::enchantItem(Enchanted item, const std::vector<EffectSpec>& effects) {
+    return enchantItem(item, effects,
+                       item == Enchanted::weapon ? deliveredOnContact : deliveredToWearer);
+}
+
+EnchantmentItem* GameWorld::enchantItem(Enchanted item, const std::vector<EffectSpec>& effects,
                                         std::uint32_t deliveryKind) {
     EnchantmentSpec wanted{.formId = nextCreatedFormId_++,
                            .deliveryKind = deliveryKind,
                            .knownToPlayer = false,
                            .listed = false};
-    std::vector<GameEffectEntry*> entries;
+    std::vector<EffectItem*> entries;
     for (const EffectSpec& effect : effects) {
-        GameEffectEntry* entry = newEffectEntry(effect);
+        EffectItem* entry = newEffectEntry(effect);
         entry->cost = static_cast<float>(effectCost(*entry));
         entries.push_back(entry);
     }
-    GameEnchantment* enchantment = storeEnchantment(wanted, entries);
+    EnchantmentItem* enchantment = storeEnchantment(wanted, entries);
     enchantment->cost = craftedEnchantmentCost(*enchantment);
-    enchantment->costFlags |= costFixed;
-    addCreatedEntry(enchantment);
+    enchantment->costFlags = costIsFixed;
+    addCreatedEntry(item, enchantment);
     return enchantment;
 }
 
-void GameWorld::addCreatedEntry(GameEnchantment* enchantmentOrNull) {
-    createdEntries_.push_back(CreatedEnchantmentEntry{enchantmentOrNull, 0});
+GameWorld::ArrayStorage<CreatedEnchantment>& GameWorld::createdList(Enchanted list) {
+    return list == Enchanted::weapon ? weaponEnchantments_ : armorEnchantments_;
+}
+
+void GameWorld::addCreatedEntry(Enchanted list, EnchantmentItem* enchantmentOrNull) {
+    createdList(list).items.push_back(CreatedEnchantment{enchantmentOrNull, 1});
     syncLists();
 }
 
-std::vector<GameEnchantment*> GameWorld::createdEnchantments() const {
-    std::vector<GameEnchantment*> found;
-    for (const CreatedEnchantmentEntry& entry : createdEntries_)
-        if (entry.enchantment != nullptr) found.push_back(entry.enchantment);
+void GameWorld::dropReference(EnchantmentItem* enchantment) {
+    for (ArrayStorage<CreatedEnchantment>* list : {&weaponEnchantments_, &armorEnchantments_}) {
+        auto found = std::find_if(
+            list->items.begin(), list->items.end(),
+            [&](const CreatedEnchantment& created) { return created.enchantment == enchantment; });
+        if (found == list->items.end()) continue;
+        if (--found->references != 0) {
+            syncLists();
+            return;
+        }
+        list->items.erase(found);
+        syncLists();
+        formsById_.erase(enchantment->form.formId);
+        formKinds_.erase(&enchantment->form);
+        for (StoredEnchantment& stored : enchantments_)
+            if (&stored.record == enchantment) {
+                fill(stored.record);  // what it held is gone with it
+                freedEnchantments_.push_back(&stored);
+            }
+        return;
+    }
+    halt("dropReference of an enchantment that is no created one");
+}
+
+std::vector<EnchantmentItem*> GameWorld::createdEnchantments() const {
+    std::vector<EnchantmentItem*> found;
+    for (const ArrayStorage<CreatedEnchantment>* list : {&weaponEnchantments_, &armorEnchantments_})
+        for (const CreatedEnchantment& created : list->items)
+            if (created.enchantment != nullptr) found.push_back(created.enchantment);
     return found;
 }
 
-GameForm* GameWorld::serveLookupFormById(std::uint32_t formId) {
+TESForm* GameWorld::serveLookupFormById(std::uint32_t formId) {
     ++callCounts_.lookupFormById;
     return findForm(formId);
 }
 
-void* GameWorld::serveDynamicCast(void* object, const void* /*fromType*/, const void* toType) {
+void* GameWorld::serveDynamicCast(void* object, std::int32_t vfDelta, const void* fromType,
+                                  const void* toType, std::int32_t isReference) {
     ++callCounts_.dynamicCast;
+    const auto isDescriptor = [](const void* type) {
+        return type == rttiTESForm() || type == rttiEnchantmentItem();
+    };
+    if (vfDelta != 0 || isReference != 0)
+        haltf(
+            "dynamicCast(0x%08X, %d, ..., %d): the cast of a form takes 0 as its second and "
+            "last arguments",
+            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(object)),
+            static_cast<int>(vfDelta), static_cast<int>(isReference));
+    if (!isDescriptor(fromType) || !isDescriptor(toType))
+        haltf("dynamicCast from 0x%08X to 0x%08X: not the game's type descriptors",
+              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(fromType)),
+              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(toType)));
+    if (object == nullptr) return nullptr;
     const auto found = formKinds_.find(object);
-    if (object == nullptr || found == formKinds_.end()) return nullptr;
-    if (toType == formType()) return object;
-    if (toType == enchantmentType() && found->second == FormKind::enchantment) return object;
-    return nullptr;
+    if (found == formKinds_.end())
+        haltf("dynamicCast of 0x%08X, which is no form of the game",
+              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(object)));
+    const bool isEnchantment = found->second == FormKind::enchantment;
+    if (fromType == rttiEnchantmentItem() && !isEnchantment)
+        haltf("dynamicCast of form 0x%08X from EnchantmentItem, which it is not",
+              static_cast<unsigned>(static_cast<const TESForm*>(object)->formId));
+    if (toType == rttiEnchantmentItem() && !isEnchantment) return nullptr;
+    return object;
 }
 
 }  // namespace sim

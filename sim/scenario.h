@@ -15,10 +15,9 @@
 #include "sim/game_world.h"
 #include "sim/platform.h"
 #include "sim/script_extender.h"
+#include "sim/sigilward_entries.h"
 
 namespace sim {
-
-inline constexpr std::uint32_t sigilwardUniqueId = 0x56534D52;  // 'VSMR'
 
 // The plug-in library to load: $SIGILWARD_PLUGIN if set, else the one this build made.
 std::string pluginPath();

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/registries.h"
+#include "sim/checked_call.h"
 #include "sim/game_image.h"
+#include "sim/game_records.h"
+#include "sim/halt.h"
 #include "sim/platform.h"
 
 namespace sim {
@@ -13,23 +15,20 @@ namespace {
 
 ScriptExtender* extender = nullptr;
 
-using QueryEntry = bool(GAME_CDECL*)(const HostInterface* host, PluginDescriptor* descriptor);
-using LoadEntry = bool(GAME_CDECL*)(const HostInterface* host);
-
-void* GAME_CDECL serveFindInterfaceEntry(std::uint32_t interfaceId) {
-    return extender->serveFindInterface(interfaceId);
+void* SIM_CDECL serveQueryInterfaceEntry(std::uint32_t interfaceId) {
+    return extender->serveQueryInterface(interfaceId);
 }
 
-PluginHandle GAME_CDECL servePluginHandleEntry() { return extender->servePluginHandle(); }
+PluginHandle SIM_CDECL serveGetPluginHandleEntry() { return extender->serveGetPluginHandle(); }
 
 // The data files as the game lists them, up to the first node without a file.
 std::vector<std::string> gameDataFiles() {
     std::vector<std::string> names;
-    const GameDataRegistry* registry = gameDataRegistry();
-    if (registry == nullptr) return names;
-    for (const DataFileNode* node = &registry->dataFileList; node != nullptr && node->file;
+    const auto* data = static_cast<const DataHandler*>(singleton(Singleton::dataHandler));
+    if (data == nullptr) return names;
+    for (const ModListNode* node = &data->modList; node != nullptr && node->item != nullptr;
          node = node->next)
-        names.emplace_back(node->file->fileName);
+        names.emplace_back(node->item->name);
     return names;
 }
 
@@ -43,11 +42,11 @@ ScriptExtender::ScriptExtender(HostOptions options)
         std::abort();
     }
     extender = this;
-    host_.hostVersion = extenderVersion;
+    host_.skseVersion = extenderVersion;
     host_.runtimeVersion = options_.runtimeVersion;
-    host_.inEditor = options_.inEditor ? 1 : 0;
-    host_.findInterface = serveFindInterfaceEntry;
-    host_.pluginHandle = servePluginHandleEntry;
+    host_.isEditor = options_.inEditor ? 1 : 0;
+    host_.queryInterface = serveQueryInterfaceEntry;
+    host_.getPluginHandle = serveGetPluginHandleEntry;
 }
 
 ScriptExtender::~ScriptExtender() {
@@ -65,19 +64,23 @@ bool ScriptExtender::loadPlugin(const std::string& path) {
     library_ = platform::openLibrary(path, start_.problem);
     if (library_ == nullptr) return false;
     libraryPath_ = path;
-    const auto query =
-        reinterpret_cast<QueryEntry>(platform::librarySymbol(library_, "SKSEPlugin_Query"));
-    const auto load =
-        reinterpret_cast<LoadEntry>(platform::librarySymbol(library_, "SKSEPlugin_Load"));
+    const void* query = platform::librarySymbol(library_, "SKSEPlugin_Query");
+    const void* load = platform::librarySymbol(library_, "SKSEPlugin_Load");
     if (query == nullptr || load == nullptr) {
         start_.problem = "SKSEPlugin_Query or SKSEPlugin_Load is not exported";
         return false;
     }
+    service_.admitPlugin(options_.pluginHandle);
+    startingPlugin_ = true;
     start_.queryCalled = true;
-    start_.queryResult = query(&host_, &start_.descriptor);
-    if (!start_.queryResult && !options_.loadAfterRefusal) return false;
-    start_.loadCalled = true;
-    start_.loadResult = load(&host_);
+    start_.queryResult =
+        (callCdecl(query, {slot(&host_), slot(&start_.descriptor)}, "SKSEPlugin_Query") & 0xFF) !=
+        0;
+    if (start_.queryResult || options_.loadAfterRefusal) {
+        start_.loadCalled = true;
+        start_.loadResult = (callCdecl(load, {slot(&host_)}, "SKSEPlugin_Load") & 0xFF) != 0;
+    }
+    startingPlugin_ = false;
     return start_.queryResult && start_.loadResult;
 }
 
@@ -95,13 +98,15 @@ void ScriptExtender::unloadPlugin() {
     }
 }
 
-void* ScriptExtender::serveFindInterface(std::uint32_t interfaceId) {
+void* ScriptExtender::serveQueryInterface(std::uint32_t interfaceId) {
     start_.interfacesAsked.push_back(interfaceId);
-    if (interfaceId == cosaveInterfaceId && options_.offersCosave) return service_.interface();
+    if (interfaceId == serializationInterfaceId && options_.offersCosave)
+        return service_.serializationInterface();
     return nullptr;
 }
 
-PluginHandle ScriptExtender::servePluginHandle() {
+PluginHandle ScriptExtender::serveGetPluginHandle() {
+    if (!startingPlugin_) halt("GetPluginHandle outside SKSEPlugin_Query and SKSEPlugin_Load");
     ++start_.pluginHandleCalls;
     return options_.pluginHandle;
 }
@@ -109,26 +114,34 @@ PluginHandle ScriptExtender::servePluginHandle() {
 void ScriptExtender::newGame() { service_.revert(); }
 
 CosaveFile ScriptExtender::collectCosave() {
-    lastSaved_ = service_.save(gameDataFiles());
+    lastSavedBytes_ = service_.save(gameDataFiles());
+    lastSaved_ = decodeCosave(lastSavedBytes_).file;
     return lastSaved_;
 }
 
 bool ScriptExtender::saveGame(const std::string& savePath) {
-    return writeFileBytes(cosavePathFor(savePath), encodeCosave(collectCosave()));
+    collectCosave();
+    return writeFileBytes(cosavePathFor(savePath), lastSavedBytes_);
 }
 
 bool ScriptExtender::loadGame(const std::string& savePath) {
     bool exists = false;
     const std::vector<std::uint8_t> bytes = readFileBytes(cosavePathFor(savePath), &exists);
-    lastLoaded_ = exists ? decodeCosave(bytes) : CosaveReading{};
-    if (!exists) lastLoaded_.problems.push_back("no co-save file");
-    service_.load(lastLoaded_.usable ? &lastLoaded_.file : nullptr);
-    return lastLoaded_.usable;
+    if (!exists) {
+        lastLoaded_ = CosaveReading{};
+        lastLoaded_.problems.push_back("no co-save file");
+        return service_.load(nullptr);
+    }
+    return loadCosaveBytes(bytes);
 }
 
-void ScriptExtender::loadCosave(const CosaveFile& file) {
-    lastLoaded_ = CosaveReading{true, file, {}};
-    service_.load(&lastLoaded_.file);
+bool ScriptExtender::loadCosave(const CosaveFile& file) {
+    return loadCosaveBytes(encodeCosave(file));
+}
+
+bool ScriptExtender::loadCosaveBytes(const std::vector<std::uint8_t>& bytes) {
+    lastLoaded_ = decodeCosave(bytes);
+    return service_.load(&bytes);
 }
 
 std::string ScriptExtender::cosavePathFor(const std::string& savePath) {

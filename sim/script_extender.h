@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host_interface.h"
-#include "host/plugin_descriptor.h"
 #include "sim/cosave_file.h"
 #include "sim/cosave_service.h"
+#include "sim/host_records.h"
 
 namespace sim {
 
@@ -21,10 +20,10 @@ inline constexpr std::uint32_t gameRuntimeVersion = 0x09200000;  // 1.9.32.0
 struct HostOptions {
     std::uint32_t runtimeVersion = gameRuntimeVersion;
     bool inEditor = false;
-    bool offersCosave = true;         // findInterface(3) gives null when false
-    std::uint32_t cosaveVersion = 4;  // the last releases for this runtime
-    PluginHandle pluginHandle = 1;    // what the host's pluginHandle() answers
-    bool loadAfterRefusal = false;    // a host that calls Load even when Query said no
+    bool offersCosave = true;  // QueryInterface(3) gives null when false
+    std::uint32_t cosaveVersion = serializationInterfaceVersion;
+    PluginHandle pluginHandle = 1;  // what the host's GetPluginHandle() answers
+    bool loadAfterRefusal = false;  // a host that calls Load even when Query said no
 };
 
 // What happened when the plug-in was started.
@@ -34,8 +33,8 @@ struct PluginStart {
     bool queryResult = false;
     bool loadCalled = false;
     bool loadResult = false;
-    PluginDescriptor descriptor{};               // as Query left it (zeroed before the call)
-    std::vector<std::uint32_t> interfacesAsked;  // findInterface ids, in order
+    PluginInfo descriptor{};                     // as Query left it (zeroed before the call)
+    std::vector<std::uint32_t> interfacesAsked;  // QueryInterface ids, in order
     unsigned pluginHandleCalls = 0;
 };
 
@@ -49,7 +48,9 @@ public:
     ScriptExtender& operator=(const ScriptExtender&) = delete;
 
     // Opens the library, finds SKSEPlugin_Query and SKSEPlugin_Load by name, calls Query and,
-    // only when it returned true (or loadAfterRefusal), Load. True when both returned true.
+    // only when it returned true (or loadAfterRefusal), Load, each as a cdecl function that
+    // returns a one-byte boolean. True when both returned true. The plug-in's handle may be
+    // asked for during the two calls only; asking at any other time halts, as in the game.
     // The library must not be in the process already: each load gives a fresh plug-in, with
     // fresh globals and a new log. Ends the process if it is.
     bool loadPlugin(const std::string& path);
@@ -62,12 +63,12 @@ public:
     // Every call the plug-in made on the co-save service, in order.
     const std::vector<CosaveCall>& cosaveCalls() const { return service_.calls(); }
     void clearCosaveCalls() { service_.clearCalls(); }
-    void setBeginRecordFails(bool fails) { service_.setBeginRecordFails(fails); }
+    void setOpenRecordRefuses(bool refuses) { service_.setOpenRecordRefuses(refuses); }
 
     // A new game: the revert callbacks.
     void newGame();
     // The save callbacks; gives what a co-save file would hold, writes nothing. The
-    // extender's own block lists the data files of the game's GameDataRegistry, if any.
+    // extender's own block lists the data files of the game's DataHandler, if any.
     CosaveFile collectCosave();
     // collectCosave, then the co-save file beside the save (cosavePathFor). The game's own
     // save is the world's business (GameWorld::saveGame, or sim::saveGame in scenario.h).
@@ -77,28 +78,33 @@ public:
     // callbacks. Without a co-save file, or with one whose header is unusable, only the
     // revert callbacks run and the answer is false.
     bool loadGame(const std::string& savePath);
-    // The same over contents given directly: any records under any unique id.
-    void loadCosave(const CosaveFile& file);
+    // The same over contents given directly: any records under any unique id, or any bytes.
+    // True when the header was sound and the load callbacks ran.
+    bool loadCosave(const CosaveFile& file);
+    bool loadCosaveBytes(const std::vector<std::uint8_t>& bytes);
 
     // What the last collectCosave or saveGame produced, and what the last load read.
     const CosaveFile& lastSaved() const { return lastSaved_; }
+    const std::vector<std::uint8_t>& lastSavedBytes() const { return lastSavedBytes_; }
     const CosaveReading& lastLoaded() const { return lastLoaded_; }
 
     // "<dir>/Save 3.ess" -> "<dir>/Save 3.skse"; a name without extension gets ".skse".
     static std::string cosavePathFor(const std::string& savePath);
 
-    // The host's functions, as the HostInterface's members call them.
-    void* serveFindInterface(std::uint32_t interfaceId);
-    PluginHandle servePluginHandle();
+    // The host's functions, as the SKSEInterface's members call them.
+    void* serveQueryInterface(std::uint32_t interfaceId);
+    PluginHandle serveGetPluginHandle();
 
 private:
     HostOptions options_;
     CosaveService service_;
-    HostInterface host_{};
+    SKSEInterface host_{};
+    bool startingPlugin_ = false;  // inside Query or Load
     void* library_ = nullptr;
     std::string libraryPath_;
     PluginStart start_;
     CosaveFile lastSaved_;
+    std::vector<std::uint8_t> lastSavedBytes_;
     CosaveReading lastLoaded_;
 };
 

@@ -1,29 +1,26 @@
-// The game's menu open/close events, delivered to the plug-in's sink the way the game calls
-// it: through the object's own virtual table, slot 1, as a thiscall member function.
+// The game's menu open/close events, delivered to each sink the way the game calls it: through
+// the object's own virtual table, slot 1, as a thiscall member function that pops its two
+// arguments.
 #include <cstdint>
 
-#include "game/event_sink.h"
+#include "sim/checked_call.h"
 #include "sim/game_world.h"
 
 namespace sim {
 
 namespace {
 
-using SinkEventOperation = std::uint32_t(GAME_THISCALL_POINTER*)(void* sink, GameUnusedEdx,
-                                                                 MenuOpenCloseEvent* event,
-                                                                 void* source);
-
-std::uint32_t callSink(void* sink, MenuOpenCloseEvent* event, void* source) {
+std::uint32_t callSink(void* sink, MenuOpenCloseEvent* event, EventSource* source) {
     void* const* table = *static_cast<void* const* const*>(sink);
-    const auto operation = reinterpret_cast<SinkEventOperation>(table[sinkEventSlot]);
-    return operation(sink, nullptr, event, source);
+    return callThiscall(table[sinkEventSlot], sink, {slot(event), slot(source)},
+                        "the menu event sink's slot 1");
 }
 
 }  // namespace
 
-void GameWorld::setWatchedMenuName(const char* name) { interfaceStrings_->watchedMenuName = name; }
+void GameWorld::setWatchedMenuName(const char* name) { uiStrings_->craftingMenu = name; }
 
-const char* GameWorld::watchedMenuName() const { return interfaceStrings_->watchedMenuName; }
+const char* GameWorld::watchedMenuName() const { return uiStrings_->craftingMenu; }
 
 void GameWorld::openMenu(const char* name) {
     MenuOpenCloseEvent event{name, 1, {}};
@@ -45,7 +42,7 @@ std::vector<std::uint32_t> GameWorld::deliver(MenuOpenCloseEvent* event) {
 std::vector<void*> GameWorld::menuSinks() const {
     std::vector<void*> sinks;
     for (const SinkRegistration& registration : registrations_)
-        if (registration.source == &menuRegistry_->openCloseEventSource)
+        if (registration.source == &menuManager_->menuOpenCloseEventSource)
             sinks.push_back(registration.sink);
     return sinks;
 }

@@ -72,43 +72,44 @@ protected:
             effects.push_back(world.addBaseEffect(0x00010000 + i, 1.0f));
     }
 
-    GameBaseEffect* effectAt(int index) { return index == noEffect ? nullptr : effects[index]; }
+    sim::EffectSetting* effectAt(int index) { return index == noEffect ? nullptr : effects[index]; }
 
-    std::vector<GameBaseEffect*> effectsOf(const std::vector<int>& indices) {
-        std::vector<GameBaseEffect*> chosen;
+    std::vector<sim::EffectSetting*> effectsOf(const std::vector<int>& indices) {
+        std::vector<sim::EffectSetting*> chosen;
         for (int index : indices) chosen.push_back(effectAt(index));
         return chosen;
     }
 
-    std::vector<GameBaseEffect*> effects;
+    std::vector<sim::EffectSetting*> effects;
 };
 
 TEST_P(BaseMatching, NewEnchantmentTakesConditionsOfTheFirstMatchingKnownOne) {
     const MatchCase& c = GetParam();
-    std::map<std::uint32_t, GameEnchantment*> bases;
+    std::map<std::uint32_t, sim::EnchantmentItem*> bases;
     for (const BaseSpec& wanted : c.bases) {
         if (wanted.formId == nullSlot) {
             world.listEnchantment(nullptr);
             continue;
         }
-        GameEnchantment* base =
+        sim::EnchantmentItem* base =
             addKnownBase(wanted.formId, wanted.deliveryKind, effectsOf(wanted.effects));
-        if (!wanted.known) base->form.formFlags &= ~knownToPlayer;
+        if (!wanted.known) base->form.flags &= ~sim::formKnownToPlayer;
         bases[wanted.formId] = base;
     }
     startNewGame();
 
     std::vector<sim::EffectSpec> made;
-    for (GameBaseEffect* effect : effectsOf(c.newEffects))
+    for (sim::EffectSetting* effect : effectsOf(c.newEffects))
         made.push_back({.baseEffect = effect, .magnitude = 2.0f, .duration = 5});
-    const GameEnchantment* enchantment = craft(made, c.newDeliveryKind);
+    const sim::EnchantmentItem* enchantment =
+        craft(sim::Enchanted::wornItem, made, c.newDeliveryKind);
 
-    const std::optional<EnchantmentRecord> record = savedRecordOf(enchantment);
+    const std::optional<sim::SigilwardEntry> record = savedRecordOf(enchantment);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->baseFormId, c.expectedBase);
     EXPECT_EQ(record->conditionsCopied, c.expectedBase != 0 ? 1u : 0u);
-    const GameEnchantment* base = c.expectedBase != 0 ? bases.at(c.expectedBase) : nullptr;
-    for (std::uint32_t i = 0; i < enchantment->effectCount; ++i) {
+    const sim::EnchantmentItem* base = c.expectedBase != 0 ? bases.at(c.expectedBase) : nullptr;
+    for (std::uint32_t i = 0; i < enchantment->effects.count; ++i) {
         SCOPED_TRACE("effect " + std::to_string(i));
         EXPECT_EQ(enchantment->effects[i]->conditions,
                   base != nullptr ? base->effects[i]->conditions : nullptr);
@@ -130,8 +131,8 @@ protected:
 };
 
 TEST_F(CatalogueReading, ReadOncePerMenuVisitThatMadeSomethingNew) {
-    GameBaseEffect* fire = world.addBaseEffect(0x00010000, 1.0f);
-    GameBaseEffect* frost = world.addBaseEffect(0x00010001, 1.0f);
+    sim::EffectSetting* fire = world.addBaseEffect(0x00010000, 1.0f);
+    sim::EffectSetting* frost = world.addBaseEffect(0x00010001, 1.0f);
     addKnownBase(0x100, 0, {fire});
     world.listEnchantment(nullptr);
     addKnownBase(0x101, 1, {frost});
@@ -139,14 +140,15 @@ TEST_F(CatalogueReading, ReadOncePerMenuVisitThatMadeSomethingNew) {
     startNewGame();
     const unsigned listedEnchantments = 3;
 
-    EXPECT_EQ(castsDuring([&] {
-                  openCraftingMenu();
-                  world.enchantItem({{.baseEffect = fire, .magnitude = 1.0f}});
-                  world.enchantItem({{.baseEffect = frost, .magnitude = 1.0f}}, 1);
-                  world.enchantItem({{.baseEffect = frost, .magnitude = 2.0f}});
-                  closeCraftingMenu();
-              }),
-              listedEnchantments)
+    EXPECT_EQ(
+        castsDuring([&] {
+            openCraftingMenu();
+            world.enchantItem(sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 1.0f}});
+            world.enchantItem(sim::Enchanted::weapon, {{.baseEffect = frost, .magnitude = 1.0f}});
+            world.enchantItem(sim::Enchanted::wornItem, {{.baseEffect = frost, .magnitude = 2.0f}});
+            closeCraftingMenu();
+        }),
+        listedEnchantments)
         << "three new enchantments, one reading";
     EXPECT_EQ(savedRecords().size(), 3u);
 
@@ -157,23 +159,27 @@ TEST_F(CatalogueReading, ReadOncePerMenuVisitThatMadeSomethingNew) {
               0u)
         << "nothing new, nothing read";
 
-    EXPECT_EQ(castsDuring([&] { craft({{.baseEffect = fire, .magnitude = 3.0f}}); }),
+    EXPECT_EQ(castsDuring([&] {
+                  craft(sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 3.0f}});
+              }),
               listedEnchantments)
         << "the next visit with something new reads it again";
 }
 
 TEST_F(CatalogueReading, EnchantmentLearnedAfterAVisitIsABaseAtTheNext) {
-    GameBaseEffect* fire = world.addBaseEffect(0x00010000, 1.0f);
-    GameEnchantment* base = addKnownBase(0x100, 0, {fire});
-    base->form.formFlags &= ~knownToPlayer;
+    sim::EffectSetting* fire = world.addBaseEffect(0x00010000, 1.0f);
+    sim::EnchantmentItem* base = addKnownBase(0x100, 0, {fire});
+    base->form.flags &= ~sim::formKnownToPlayer;
     startNewGame();
 
-    const GameEnchantment* before = craft({{.baseEffect = fire, .magnitude = 1.0f}});
-    base->form.formFlags |= knownToPlayer;
-    const GameEnchantment* after = craft({{.baseEffect = fire, .magnitude = 2.0f}});
+    const sim::EnchantmentItem* before =
+        craft(sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 1.0f}});
+    base->form.flags |= sim::formKnownToPlayer;
+    const sim::EnchantmentItem* after =
+        craft(sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 2.0f}});
 
-    const std::optional<EnchantmentRecord> first = savedRecordOf(before);
-    const std::optional<EnchantmentRecord> second = savedRecordOf(after);
+    const std::optional<sim::SigilwardEntry> first = savedRecordOf(before);
+    const std::optional<sim::SigilwardEntry> second = savedRecordOf(after);
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(first->baseFormId, 0u);

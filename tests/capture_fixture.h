@@ -6,26 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "plugin/record_table.h"
 #include "sim/scenario.h"
 
 namespace capture_test {
-
-// The five fields of a captured enchantment's entry, comparable and printable in one go.
-using RecordFields =
-    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
-
-inline RecordFields fieldsOf(const EnchantmentRecord& record) {
-    return {record.formId, record.costFlags, record.cost, record.conditionsCopied,
-            record.baseFormId};
-}
 
 // Names a parameterised test after its case's `name`.
 struct CaseName {
@@ -53,56 +41,61 @@ protected:
     void openCraftingMenu() { world.openMenu(sim::craftingMenu); }
     void closeCraftingMenu() { world.closeMenu(sim::craftingMenu); }
 
-    // One visit to the crafting menu in which the player makes one item.
-    GameEnchantment* craft(const std::vector<sim::EffectSpec>& effects,
-                           std::uint32_t deliveryKind = 0) {
+    // One visit to the crafting menu in which the player enchants one item.
+    sim::EnchantmentItem* craft(sim::Enchanted item, const std::vector<sim::EffectSpec>& effects) {
         openCraftingMenu();
-        GameEnchantment* made = world.enchantItem(effects, deliveryKind);
+        sim::EnchantmentItem* made = world.enchantItem(item, effects);
+        closeCraftingMenu();
+        return made;
+    }
+    // The same with the enchantment delivered as given, whatever the item.
+    sim::EnchantmentItem* craft(sim::Enchanted item, const std::vector<sim::EffectSpec>& effects,
+                                std::uint32_t deliveryKind) {
+        openCraftingMenu();
+        sim::EnchantmentItem* made = world.enchantItem(item, effects, deliveryKind);
         closeCraftingMenu();
         return made;
     }
 
     // A known enchantment of the game's data, each effect with a condition list of its own.
-    GameEnchantment* addKnownBase(std::uint32_t formId, std::uint32_t deliveryKind,
-                                  const std::vector<GameBaseEffect*>& effects) {
+    sim::EnchantmentItem* addKnownBase(std::uint32_t formId, std::uint32_t deliveryKind,
+                                       const std::vector<sim::EffectSetting*>& effects) {
         sim::EnchantmentSpec wanted{.formId = formId, .deliveryKind = deliveryKind};
-        for (GameBaseEffect* effect : effects)
+        for (sim::EffectSetting* effect : effects)
             wanted.effects.push_back(
                 {.baseEffect = effect, .magnitude = 1.0f, .conditions = world.newConditionList()});
         return world.addEnchantment(wanted);
     }
 
-    // A player-made enchantment exactly as the wanted says (costs, flags, conditions), listed in
-    // the registry of created enchantments the way the game lists the ones it makes.
-    GameEnchantment* addCreated(sim::EnchantmentSpec wanted) {
+    // A player-made enchantment exactly as the wanted says (costs, flags, conditions), listed
+    // among the created enchantments the way the game lists the ones it makes.
+    sim::EnchantmentItem* addCreated(sim::EnchantmentSpec wanted,
+                                     sim::Enchanted list = sim::Enchanted::wornItem) {
         wanted.knownToPlayer = false;
         wanted.listed = false;
-        GameEnchantment* made = world.addEnchantment(wanted);
-        world.addCreatedEntry(made);
+        sim::EnchantmentItem* made = world.addEnchantment(wanted);
+        world.addCreatedEntry(list, made);
         return made;
     }
 
     // The entries of the plug-in's 'DATA' record in a save made now; none without the record.
-    std::vector<EnchantmentRecord> savedRecords() {
-        std::vector<EnchantmentRecord> entries;
+    std::vector<sim::SigilwardEntry> savedRecords() {
         const sim::CosaveFile cosave = extender.collectCosave();
         const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
-        if (block == nullptr) return entries;
+        if (block == nullptr) return {};
         EXPECT_EQ(block->records.size(), 1u) << "one 'DATA' record per save";
-        if (block->records.empty()) return entries;
+        if (block->records.empty()) return {};
         const sim::CosaveRecord& record = block->records.front();
-        EXPECT_EQ(record.type, recordType);
-        EXPECT_EQ(record.version, recordVersion);
-        EXPECT_EQ(record.data.size() % sizeof(EnchantmentRecord), 0u);
-        entries.resize(record.data.size() / sizeof(EnchantmentRecord));
-        std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(EnchantmentRecord));
-        return entries;
+        EXPECT_EQ(record.type, sim::sigilwardRecordType);
+        EXPECT_EQ(record.version, sim::sigilwardRecordVersion);
+        EXPECT_EQ(record.data.size() % sim::sigilwardEntrySize, 0u);
+        return sim::decodeEntries(record.data);
     }
 
     // The saved entry of that enchantment, if the plug-in captured it.
-    std::optional<EnchantmentRecord> savedRecordOf(const GameEnchantment* enchantment) {
-        std::optional<EnchantmentRecord> found;
-        for (const EnchantmentRecord& record : savedRecords()) {
+    std::optional<sim::SigilwardEntry> savedRecordOf(const sim::EnchantmentItem* enchantment) {
+        std::optional<sim::SigilwardEntry> found;
+        for (const sim::SigilwardEntry& record : savedRecords()) {
             if (record.formId != enchantment->form.formId) continue;
             EXPECT_FALSE(found.has_value()) << "two entries for one enchantment";
             found = record;

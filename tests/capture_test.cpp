@@ -31,25 +31,25 @@ protected:
         return effectList;
     }
 
-    std::vector<GameBaseEffect*> effects;
+    std::vector<sim::EffectSetting*> effects;
 };
 
 TEST_F(Capture, EntryNamesTheBaseAndOnlyItsConditionedEffectsAreTakenOver) {
-    GameEnchantment* base = world.addEnchantment(
+    sim::EnchantmentItem* base = world.addEnchantment(
         {.formId = baseId,
          .effects = withConditions({world.newConditionList(), nullptr, world.newConditionList()})});
     void* own = world.newConditionList();
-    GameEnchantment* made = addCreated({.formId = madeId,
-                                        .effects = withConditions({nullptr, own, nullptr}),
-                                        .cost = 321,
-                                        .costFlags = 0x0000000F});
+    sim::EnchantmentItem* made = addCreated({.formId = madeId,
+                                             .effects = withConditions({nullptr, own, nullptr}),
+                                             .cost = 321,
+                                             .costFlags = 0x0000000F});
     startNewGame();
 
     closeCraftingMenu();
 
-    const std::optional<EnchantmentRecord> record = savedRecordOf(made);
+    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(fieldsOf(*record), RecordFields(madeId, costFixed, 321, 1, baseId))
+    EXPECT_EQ(*record, (sim::SigilwardEntry{madeId, sim::costIsFixed, 321, 1, baseId}))
         << "cost flags are saved as the fixed-cost bit alone";
     EXPECT_EQ(made->effects[0]->conditions, base->effects[0]->conditions);
     EXPECT_EQ(made->effects[1]->conditions, own) << "the base had none to give here";
@@ -61,59 +61,59 @@ TEST_F(Capture, NothingToTakeOverLeavesTheEntryWithoutABase) {
     world.addEnchantment({.formId = baseId, .effects = withConditions({nullptr, nullptr})});
     void* ownA = world.newConditionList();
     void* ownB = world.newConditionList();
-    GameEnchantment* matchesBareBase = addCreated({.formId = madeId,
-                                                   .effects = withConditions({ownA, nullptr}),
-                                                   .cost = 40,
-                                                   .costFlags = costFixed});
-    GameEnchantment* matchesNothing = addCreated({.formId = madeId + 1,
-                                                  .effects = withConditions({ownB}),
-                                                  .cost = 50,
-                                                  .costFlags = costFixed});
+    sim::EnchantmentItem* matchesBareBase = addCreated({.formId = madeId,
+                                                        .effects = withConditions({ownA, nullptr}),
+                                                        .cost = 40,
+                                                        .costFlags = sim::costIsFixed});
+    sim::EnchantmentItem* matchesNothing = addCreated({.formId = madeId + 1,
+                                                       .effects = withConditions({ownB}),
+                                                       .cost = 50,
+                                                       .costFlags = sim::costIsFixed});
     startNewGame();
 
     closeCraftingMenu();
 
-    const std::optional<EnchantmentRecord> bare = savedRecordOf(matchesBareBase);
-    const std::optional<EnchantmentRecord> none = savedRecordOf(matchesNothing);
+    const std::optional<sim::SigilwardEntry> bare = savedRecordOf(matchesBareBase);
+    const std::optional<sim::SigilwardEntry> none = savedRecordOf(matchesNothing);
     ASSERT_TRUE(bare.has_value());
     ASSERT_TRUE(none.has_value());
-    EXPECT_EQ(fieldsOf(*bare), RecordFields(madeId, costFixed, 40, 0, 0));
-    EXPECT_EQ(fieldsOf(*none), RecordFields(madeId + 1, costFixed, 50, 0, 0));
+    EXPECT_EQ(*bare, (sim::SigilwardEntry{madeId, sim::costIsFixed, 40, 0, 0}));
+    EXPECT_EQ(*none, (sim::SigilwardEntry{madeId + 1, sim::costIsFixed, 50, 0, 0}));
     EXPECT_EQ(matchesBareBase->effects[0]->conditions, ownA);
     EXPECT_EQ(matchesBareBase->effects[1]->conditions, nullptr);
     EXPECT_EQ(matchesNothing->effects[0]->conditions, ownB);
 }
 
 TEST_F(Capture, OnlyEnchantmentsWithAFixedCostAreCaptured) {
-    GameEnchantment* base = world.addEnchantment(
+    sim::EnchantmentItem* base = world.addEnchantment(
         {.formId = baseId, .effects = withConditions({world.newConditionList()})});
-    world.addCreatedEntry(nullptr);
-    GameEnchantment* notFixed = addCreated(
+    world.addCreatedEntry(sim::Enchanted::wornItem, nullptr);
+    sim::EnchantmentItem* notFixed = addCreated(
         {.formId = madeId, .effects = withConditions({nullptr}), .costFlags = 0x00000002});
-    world.addCreatedEntry(nullptr);
-    GameEnchantment* fixed = addCreated({.formId = madeId + 1,
-                                         .effects = withConditions({nullptr}),
-                                         .cost = 12,
-                                         .costFlags = costFixed});
+    world.addCreatedEntry(sim::Enchanted::wornItem, nullptr);
+    sim::EnchantmentItem* fixed = addCreated({.formId = madeId + 1,
+                                              .effects = withConditions({nullptr}),
+                                              .cost = 12,
+                                              .costFlags = sim::costIsFixed});
     startNewGame();
 
     closeCraftingMenu();
 
-    const std::vector<EnchantmentRecord> saved = savedRecords();
+    const std::vector<sim::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fieldsOf(saved[0]), RecordFields(madeId + 1, costFixed, 12, 1, baseId));
+    EXPECT_EQ(saved[0], (sim::SigilwardEntry{madeId + 1, sim::costIsFixed, 12, 1, baseId}));
     EXPECT_EQ(fixed->effects[0]->conditions, base->effects[0]->conditions);
     EXPECT_EQ(notFixed->effects[0]->conditions, nullptr);
 }
 
 TEST_F(Capture, EnchantmentIsCapturedOnceAndLeftAloneAtLaterVisits) {
-    GameEnchantment* base = world.addEnchantment(
+    sim::EnchantmentItem* base = world.addEnchantment(
         {.formId = baseId, .effects = withConditions({world.newConditionList()})});
-    GameEnchantment* made = addCreated({.formId = madeId,
-                                        .effects = withConditions({nullptr}),
-                                        .cost = 30,
-                                        .costFlags = costFixed});
-    world.addCreatedEntry(made);  // the game lists it twice
+    sim::EnchantmentItem* made = addCreated({.formId = madeId,
+                                             .effects = withConditions({nullptr}),
+                                             .cost = 30,
+                                             .costFlags = sim::costIsFixed});
+    world.addCreatedEntry(sim::Enchanted::wornItem, made);  // the game lists it twice
     startNewGame();
     closeCraftingMenu();
     ASSERT_EQ(savedRecords().size(), 1u);
@@ -124,17 +124,18 @@ TEST_F(Capture, EnchantmentIsCapturedOnceAndLeftAloneAtLaterVisits) {
     openCraftingMenu();
     closeCraftingMenu();
 
-    const std::vector<EnchantmentRecord> saved = savedRecords();
+    const std::vector<sim::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fieldsOf(saved[0]), RecordFields(madeId, costFixed, 30, 1, baseId));
+    EXPECT_EQ(saved[0], (sim::SigilwardEntry{madeId, sim::costIsFixed, 30, 1, baseId}));
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
 }
 
 TEST_F(Capture, EnchantmentRestoredFromASaveIsNotCapturedAgain) {
-    GameEnchantment* base = world.addEnchantment(
+    sim::EnchantmentItem* base = world.addEnchantment(
         {.formId = baseId, .effects = withConditions({world.newConditionList()})});
     startNewGame();
-    GameEnchantment* made = craft({{.baseEffect = effects[0], .magnitude = 4.0f, .duration = 5}});
+    sim::EnchantmentItem* made = craft(
+        sim::Enchanted::wornItem, {{.baseEffect = effects[0], .magnitude = 4.0f, .duration = 5}});
     const std::uint32_t craftedCost = made->cost;
     const sim::CosaveFile save = extender.collectCosave();
 
@@ -144,10 +145,10 @@ TEST_F(Capture, EnchantmentRestoredFromASaveIsNotCapturedAgain) {
     openCraftingMenu();
     closeCraftingMenu();
 
-    const std::vector<EnchantmentRecord> saved = savedRecords();
+    const std::vector<sim::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fieldsOf(saved[0]),
-              RecordFields(made->form.formId, costFixed, craftedCost, 1, baseId));
+    EXPECT_EQ(saved[0],
+              (sim::SigilwardEntry{made->form.formId, sim::costIsFixed, craftedCost, 1, baseId}));
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
     EXPECT_NE(base->effects[0]->conditions, nullptr);
 }

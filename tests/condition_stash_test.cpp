@@ -22,24 +22,25 @@ protected:
     sim::EffectSpec conditioned() {
         return {.baseEffect = fire, .magnitude = 1.0f, .conditions = world.newConditionList()};
     }
-    GameEffectEntry* conditionedEntry() { return world.newEffectEntry(conditioned()); }
+    sim::EffectItem* conditionedEntry() { return world.newEffectEntry(conditioned()); }
 
-    GameBaseEffect* fire = nullptr;
+    sim::EffectSetting* fire = nullptr;
 };
 
 // One effect entry of the game's data, what it carries and whether the menu takes it off.
 struct Watched {
     std::string what;
-    GameEffectEntry* entry;
+    sim::EffectItem* entry;
     void* conditions;
     bool takenOff;
 };
 
 TEST_F(ConditionStash, WhileTheMenuIsOpenOnlyKindOneConditionsAreOff) {
     std::vector<Watched> watched;
-    auto watch = [&](const std::string& what, const GameEnchantment* enchantment, bool takenOff) {
-        for (std::uint32_t i = 0; i < enchantment->effectCount; ++i)
-            if (GameEffectEntry* entry = enchantment->effects[i]; entry != nullptr)
+    auto watch = [&](const std::string& what, const sim::EnchantmentItem* enchantment,
+                     bool takenOff) {
+        for (std::uint32_t i = 0; i < enchantment->effects.count; ++i)
+            if (sim::EffectItem* entry = enchantment->effects[i]; entry != nullptr)
                 watched.push_back({what + " effect " + std::to_string(i), entry, entry->conditions,
                                    takenOff && entry->conditions != nullptr});
     };
@@ -62,7 +63,7 @@ TEST_F(ConditionStash, WhileTheMenuIsOpenOnlyKindOneConditionsAreOff) {
     watch("kind 1 not in the game's list",
           world.addEnchantment({.deliveryKind = 1, .effects = {conditioned()}, .listed = false}),
           false);
-    GameEffectEntry* shared = conditionedEntry();
+    sim::EffectItem* shared = conditionedEntry();
     world.addEnchantmentWithEntries({.deliveryKind = 1}, {shared});
     watch("kind 1 sharing an entry", world.addEnchantmentWithEntries({.deliveryKind = 1}, {shared}),
           true);
@@ -82,9 +83,9 @@ TEST_F(ConditionStash, WhileTheMenuIsOpenOnlyKindOneConditionsAreOff) {
 }
 
 TEST_F(ConditionStash, ClosingPutsBackWhatTheEntryHadWhenThePluginHookedUp) {
-    GameEnchantment* changedBefore =
+    sim::EnchantmentItem* changedBefore =
         world.addEnchantment({.deliveryKind = 1, .effects = {conditioned()}});
-    GameEnchantment* changedAfter =
+    sim::EnchantmentItem* changedAfter =
         world.addEnchantment({.deliveryKind = 1, .effects = {conditioned()}});
     void* const atHookUpAfter = changedAfter->effects[0]->conditions;
     void* const atHookUpBefore = world.newConditionList();
@@ -102,12 +103,13 @@ TEST_F(ConditionStash, ClosingPutsBackWhatTheEntryHadWhenThePluginHookedUp) {
 }
 
 TEST_F(ConditionStash, WhatTheGameGainsAfterHookUpIsNotTakenOff) {
-    GameEnchantment* stashed = world.addEnchantmentWithEntries(
+    sim::EnchantmentItem* stashed = world.addEnchantmentWithEntries(
         {.deliveryKind = 1}, {conditionedEntry(), world.newEffectEntry({.baseEffect = fire})});
     startNewGame();
     void* const gained = world.newConditionList();
     stashed->effects[1]->conditions = gained;
-    GameEnchantment* later = world.addEnchantment({.deliveryKind = 1, .effects = {conditioned()}});
+    sim::EnchantmentItem* later =
+        world.addEnchantment({.deliveryKind = 1, .effects = {conditioned()}});
     void* const laterConditions = later->effects[0]->conditions;
     startNewGame();  // a later callback does not look again
 

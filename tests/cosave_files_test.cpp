@@ -13,15 +13,15 @@
 namespace {
 
 using session::afterBanner;
-using session::Entry;
+using Entry = sim::SigilwardEntry;
 using session::GameRun;
 
 constexpr std::uint32_t shockDamageId = 0x0004605C;
 constexpr std::uint32_t fireDamageId = 0x0004605A;
 
 struct GameData {
-    GameBaseEffect* shock;
-    GameBaseEffect* fire;
+    sim::EffectSetting* shock;
+    sim::EffectSetting* fire;
 };
 
 // The same game data in every run.
@@ -45,8 +45,10 @@ TEST(CosaveFiles, LaterRunPutsBackWhatAnEarlierRunSaved) {
         ASSERT_TRUE(first.start());
         first.extender.newGame();
         first.world.openMenu(sim::craftingMenu);
-        first.world.enchantItem({{.baseEffect = data.shock, .magnitude = 20.0f, .duration = 1}});
-        first.world.enchantItem({{.baseEffect = data.fire, .magnitude = 8.0f, .duration = 4}});
+        first.world.enchantItem(sim::Enchanted::wornItem,
+                                {{.baseEffect = data.shock, .magnitude = 20.0f, .duration = 1}});
+        first.world.enchantItem(sim::Enchanted::wornItem,
+                                {{.baseEffect = data.fire, .magnitude = 8.0f, .duration = 4}});
         first.world.closeMenu(sim::craftingMenu);
         ASSERT_TRUE(sim::saveGame(first.world, first.extender, save));
 
@@ -65,10 +67,10 @@ TEST(CosaveFiles, LaterRunPutsBackWhatAnEarlierRunSaved) {
 
     for (const Entry& entry : savedInFirstRun) {
         SCOPED_TRACE(testing::Message() << entry);
-        const GameEnchantment* reloaded = second.world.findEnchantment(entry.formId);
+        const sim::EnchantmentItem* reloaded = second.world.findEnchantment(entry.formId);
         ASSERT_NE(reloaded, nullptr);
         EXPECT_EQ(reloaded->cost, entry.cost);
-        EXPECT_EQ(reloaded->costFlags & costFixed, costFixed);
+        EXPECT_EQ(reloaded->costFlags & sim::costIsFixed, sim::costIsFixed);
     }
     EXPECT_EQ(afterBanner(home.readLog()),
               "Initializing...\nLoading...\n  2 Enchantment Records Successfully Patched.\n\n");
@@ -77,19 +79,27 @@ TEST(CosaveFiles, LaterRunPutsBackWhatAnEarlierRunSaved) {
     EXPECT_EQ(byFormId(savedAgain), byFormId(savedInFirstRun));
 }
 
+// Where a file is cut: counted from the start of the file, or from the start of the plug-in's
+// block (12-byte block header, 12-byte record header, two 20-byte entries), which comes last.
+enum class From { fileStart, ourBlock };
+
 struct DamagedFile {
     const char* name;
-    std::size_t keptBytes;  // of the 84-byte file: header, block header, record header, 2 entries
+    From from;
+    std::size_t keptBytes;
     bool usable;
     std::string logAfterBanner;
     std::uint32_t firstCost;  // 5000 when left alone
 };
 
 const DamagedFile damagedFiles[] = {
-    {"empty", 0, false, "Initializing...\n", 5000},
-    {"cutInFileHeader", 12, false, "Initializing...\n", 5000},
-    {"cutInRecordHeader", 38, true, "Initializing...\nLoading...\n", 5000},
-    {"cutInSecondEntry", 74, true,
+    {"empty", From::fileStart, 0, false, "Initializing...\n", 5000},
+    {"cutInFileHeader", From::fileStart, 12, false, "Initializing...\n", 5000},
+    // Then the plug-in has no block, and its load callback comes after the others.
+    {"cutInBlockHeader", From::ourBlock, 6, true, "Initializing...\nLoading...\n", 5000},
+    // The record's header is read over the last one read, which says nothing is left.
+    {"cutInRecordHeader", From::ourBlock, 18, true, "Initializing...\nLoading...\n", 5000},
+    {"cutInSecondEntry", From::ourBlock, 54, true,
      "Initializing...\nLoading...\n"
      "Error Reading From Cosave: INVALID CHUNK SIZE (10 Expected 20) -- Data Entry Will Be Skipped.\n"
      "  1 Enchantment Records Successfully Patched.\n\n",
@@ -105,12 +115,15 @@ TEST_P(DamagedCosaveFile, GivesWhatCouldBeRead) {
     sim::TempHome home;
     GameRun run;
     ASSERT_TRUE(run.start());
-    const GameEnchantment* first = run.world.addEnchantment({.formId = 0xFF000860, .cost = 5000});
-    const GameEnchantment* second = run.world.addEnchantment({.formId = 0xFF000861, .cost = 5000});
-    std::vector<std::uint8_t> bytes = sim::encodeCosave(session::cosaveOf(
-        {session::dataRecord({{0xFF000860, 1, 61, 0, 0}, {0xFF000861, 1, 62, 0, 0}})}));
-    ASSERT_EQ(bytes.size(), 84u);
-    bytes.resize(c.keptBytes);
+    const sim::EnchantmentItem* first =
+        run.world.addEnchantment({.formId = 0xFF000860, .cost = 5000});
+    const sim::EnchantmentItem* second =
+        run.world.addEnchantment({.formId = 0xFF000861, .cost = 5000});
+    const sim::CosaveFile whole = session::cosaveOf(
+        {session::dataRecord({{0xFF000860, 1, 61, 0, 0}, {0xFF000861, 1, 62, 0, 0}})});
+    std::vector<std::uint8_t> bytes = sim::encodeCosave(whole);
+    const std::size_t ourBlock = bytes.size() - 64;
+    bytes.resize(c.keptBytes + (c.from == From::ourBlock ? ourBlock : 0));
     const std::string save = home.file("Damaged.ess");
     ASSERT_TRUE(sim::writeFileBytes(sim::ScriptExtender::cosavePathFor(save), bytes));
 
@@ -128,7 +141,8 @@ TEST(CosaveFiles, GarbageInPlaceOfACosaveLeavesTheGameAlone) {
     sim::TempHome home;
     GameRun run;
     ASSERT_TRUE(run.start());
-    const GameEnchantment* made = run.world.addEnchantment({.formId = 0xFF000870, .cost = 5000});
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000870, .cost = 5000});
     std::vector<std::uint8_t> garbage(4096);
     for (std::size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<std::uint8_t>(i * 131 + 7);

@@ -14,7 +14,7 @@ namespace {
 
 using session::afterBanner;
 using session::dataRecord;
-using session::Entry;
+using Entry = sim::SigilwardEntry;
 using session::GameRun;
 using Op = sim::CosaveOp;
 
@@ -28,8 +28,8 @@ class Loading : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(run.start()); }
 
-    GameEnchantment* enchantment(std::uint32_t formId, std::uint32_t cost = 5000,
-                                 std::uint32_t costFlags = 0) {
+    sim::EnchantmentItem* enchantment(std::uint32_t formId, std::uint32_t cost = 5000,
+                                      std::uint32_t costFlags = 0) {
         return run.world.addEnchantment({.formId = formId, .cost = cost, .costFlags = costFlags});
     }
     void load(std::vector<sim::CosaveRecord> records) {
@@ -51,7 +51,7 @@ protected:
         bool seen = false;
         for (const sim::CosaveCall& call : calls) {
             if (seen) after.push_back(call.op);
-            if (call.op == Op::nextRecordHeader && call.result == 1 && call.type == type &&
+            if (call.op == Op::getNextRecordInfo && call.result == 1 && call.type == type &&
                 call.version == version)
                 seen = true;
         }
@@ -64,9 +64,9 @@ protected:
 };
 
 TEST_F(Loading, PutsCostBackAndAddsFlagsKeepingTheGamesOwnBits) {
-    GameEnchantment* a = enchantment(0xFF000800, 9000, 0x30);
-    GameEnchantment* b = enchantment(0xFF000801, 9000, 0x00);
-    GameEnchantment* c = enchantment(0xFF000802, 9000, 0x01);
+    sim::EnchantmentItem* a = enchantment(0xFF000800, 9000, 0x30);
+    sim::EnchantmentItem* b = enchantment(0xFF000801, 9000, 0x00);
+    sim::EnchantmentItem* c = enchantment(0xFF000802, 9000, 0x01);
 
     load({dataRecord({{0xFF000800, 1, 410, 1, 0x00049BB7},
                       {0xFF000801, 0x6, 52, 0, 0},
@@ -83,7 +83,7 @@ TEST_F(Loading, PutsCostBackAndAddsFlagsKeepingTheGamesOwnBits) {
 
 TEST_F(Loading, EntriesWithoutAnEnchantmentAreSkippedSilentlyAndDropped) {
     run.world.addOtherForm(0x0001A332);
-    GameEnchantment* kept = enchantment(0xFF000805);
+    sim::EnchantmentItem* kept = enchantment(0xFF000805);
     const Entry keptEntry{0xFF000805, 1, 120, 0, 0};
 
     load({dataRecord({{0xFF000999, 1, 80, 0, 0}, {0x0001A332, 1, 90, 0, 0}, keptEntry})});
@@ -101,7 +101,7 @@ TEST_F(Loading, NothingPatchedMeansNoCountLine) {
 }
 
 TEST_F(Loading, TwoEntriesForOneEnchantmentBothCountAndTheSecondIsKept) {
-    GameEnchantment* twice = enchantment(0xFF000810, 9000, 0x10);
+    sim::EnchantmentItem* twice = enchantment(0xFF000810, 9000, 0x10);
     const Entry first{0xFF000810, 0x2, 100, 0, 0};
     const Entry second{0xFF000810, 0x4, 200, 1, 0x00049BB7};
 
@@ -114,14 +114,14 @@ TEST_F(Loading, TwoEntriesForOneEnchantmentBothCountAndTheSecondIsKept) {
 }
 
 TEST_F(Loading, EmptyRecordReadsNothingAndReadingGoesOn) {
-    GameEnchantment* after = enchantment(0xFF000820);
+    sim::EnchantmentItem* after = enchantment(0xFF000820);
 
     load({dataRecord({}), dataRecord({{0xFF000820, 1, 33, 0, 0}})});
 
     EXPECT_EQ(after->cost, 33u);
     EXPECT_EQ(session::operations(run.extender.cosaveCalls()),
-              (std::vector<Op>{Op::nextRecordHeader, Op::nextRecordHeader, Op::readRecordBytes,
-                               Op::nextRecordHeader}));
+              (std::vector<Op>{Op::getNextRecordInfo, Op::getNextRecordInfo, Op::readRecordData,
+                               Op::getNextRecordInfo}));
     EXPECT_EQ(afterBanner(home.readLog()), loading + patchedLine(1));
 }
 
@@ -152,13 +152,13 @@ class LoadingAborts : public Loading, public ::testing::WithParamInterface<Abort
 
 TEST_P(LoadingAborts, KeepsWhatCameBeforeAndReadsNothingAfter) {
     const AbortCase& c = GetParam();
-    GameEnchantment* before = enchantment(0xFF000830, 9000);
-    GameEnchantment* inside = enchantment(0xFF000831, 9000);
-    GameEnchantment* after = enchantment(0xFF000832, 9000);
+    sim::EnchantmentItem* before = enchantment(0xFF000830, 9000);
+    sim::EnchantmentItem* inside = enchantment(0xFF000831, 9000);
+    sim::EnchantmentItem* after = enchantment(0xFF000832, 9000);
     const Entry beforeEntry{0xFF000830, 1, 11, 0, 0};
 
     load({dataRecord({beforeEntry}),
-          sim::makeRecord(c.type, c.version, session::entryBytes({{0xFF000831, 1, 22, 0, 0}})),
+          sim::makeRecord(c.type, c.version, sim::encodeEntries({{0xFF000831, 1, 22, 0, 0}})),
           dataRecord({{0xFF000832, 1, 33, 0, 0}})});
 
     EXPECT_EQ(before->cost, 11u);
@@ -175,15 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Records, LoadingAborts, ::testing::ValuesIn(abortCases)
 // A record whose length is no whole number of entries: the last, partial entry is reported
 // once and the next record is still read.
 TEST_F(Loading, PartialEntryIsReportedOnceAndTheNextRecordIsRead) {
-    GameEnchantment* a = enchantment(0xFF000840);
-    GameEnchantment* b = enchantment(0xFF000841);
-    GameEnchantment* next = enchantment(0xFF000842);
+    sim::EnchantmentItem* a = enchantment(0xFF000840);
+    sim::EnchantmentItem* b = enchantment(0xFF000841);
+    sim::EnchantmentItem* next = enchantment(0xFF000842);
     std::vector<std::uint8_t> bytes =
-        session::entryBytes({{0xFF000840, 1, 41, 0, 0}, {0xFF000841, 1, 42, 0, 0}});
+        sim::encodeEntries({{0xFF000840, 1, 41, 0, 0}, {0xFF000841, 1, 42, 0, 0}});
     bytes.insert(bytes.end(), {0x42, 0x08, 0x00, 0xFF, 0x01});
     ASSERT_EQ(bytes.size(), 45u);
 
-    load({sim::makeRecord(session::dataType, 1, bytes), dataRecord({{0xFF000842, 1, 43, 0, 0}})});
+    load({sim::makeRecord(sim::sigilwardRecordType, 1, bytes),
+          dataRecord({{0xFF000842, 1, 43, 0, 0}})});
 
     EXPECT_EQ(a->cost, 41u);
     EXPECT_EQ(b->cost, 42u);
@@ -195,27 +196,53 @@ TEST_F(Loading, PartialEntryIsReportedOnceAndTheNextRecordIsRead) {
             patchedLine(3));
 }
 
-// A damaged co-save whose record header claims far more than the record holds.
-TEST_F(Loading, OverlongRecordHeaderGivesOneReportNotAFlood) {
-    GameEnchantment* a = enchantment(0xFF000850);
-    GameEnchantment* b = enchantment(0xFF000851);
-    GameEnchantment* next = enchantment(0xFF000852);
+// A damaged co-save whose record header claims far more than the record holds. The host hands
+// out the bytes of whatever follows in the file, then, past its end, reads that copy nothing
+// yet report success. Only the entries the record really holds are applied; the first entry
+// that cannot be one the plug-in wrote is reported once and ends the load, a few reads in.
+struct OverlongCase {
+    const char* name;
+    bool recordFollows;      // in the same block, after the damaged one
+    std::uint32_t reported;  // bytes of the bad entry the file gave, as far as can be told
+};
+
+const OverlongCase overlongCases[] = {
+    {"LastInTheFile", false, 0},
+    // The next record's header and its entry's first bytes are read as one more entry.
+    {"BeforeAnotherRecord", true, 20},
+};
+
+void PrintTo(const OverlongCase& c, std::ostream* out) { *out << c.name; }
+
+class OverlongRecord : public Loading, public ::testing::WithParamInterface<OverlongCase> {};
+
+TEST_P(OverlongRecord, OnlyItsOwnEntriesAreAppliedAndTheLoadEndsAtOnce) {
+    const OverlongCase& c = GetParam();
+    sim::EnchantmentItem* a = enchantment(0xFF000850);
+    sim::EnchantmentItem* b = enchantment(0xFF000851);
+    sim::EnchantmentItem* next = enchantment(0xFF000852);
     sim::CosaveRecord damaged = dataRecord({{0xFF000850, 1, 51, 0, 0}, {0xFF000851, 1, 52, 0, 0}});
     damaged.length = 4000000000u;
+    std::vector<sim::CosaveRecord> records{damaged};
+    if (c.recordFollows) records.push_back(dataRecord({{0xFF000852, 1, 53, 0, 0}}));
     const auto began = std::chrono::steady_clock::now();
 
-    load({damaged, dataRecord({{0xFF000852, 1, 53, 0, 0}})});
+    load(records);
 
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
     EXPECT_EQ(a->cost, 51u);
     EXPECT_EQ(b->cost, 52u);
-    EXPECT_EQ(next->cost, 53u);
-    EXPECT_EQ(
-        afterBanner(home.readLog()),
-        loading +
-            "Error Reading From Cosave: INVALID CHUNK SIZE (0 Expected 20) -- Data Entry Will Be Skipped.\n" +
-            patchedLine(3));
-    EXPECT_LE(run.extender.cosaveCalls().size(), 8u);
+    EXPECT_EQ(next->cost, 5000u);
+    EXPECT_EQ(afterBanner(home.readLog()),
+              loading + "Error Reading From Cosave: INVALID CHUNK SIZE (" +
+                  std::to_string(c.reported) + " Expected 20) -- Data Entry Will Be Skipped.\n" +
+                  patchedLine(2));
+    EXPECT_EQ(session::operations(run.extender.cosaveCalls()),
+              (std::vector<Op>{Op::getNextRecordInfo, Op::readRecordData, Op::readRecordData,
+                               Op::readRecordData}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, OverlongRecord, ::testing::ValuesIn(overlongCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

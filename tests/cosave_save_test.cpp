@@ -13,7 +13,7 @@
 namespace {
 
 using session::afterBanner;
-using session::Entry;
+using Entry = sim::SigilwardEntry;
 using session::GameRun;
 using Op = sim::CosaveOp;
 
@@ -47,15 +47,15 @@ TEST_F(Saving, RefusedRecordWritesAndLogsNothingMoreAndKeepsTheTable) {
     loadEntries({entry});
     const std::string logBeforeSave = home.readLog();
     run.extender.clearCosaveCalls();
-    run.extender.setBeginRecordFails(true);
+    run.extender.setOpenRecordRefuses(true);
 
     const sim::CosaveFile refused = run.extender.collectCosave();
 
     EXPECT_EQ(refused.block(sim::sigilwardUniqueId), nullptr);
-    EXPECT_EQ(session::operations(run.extender.cosaveCalls()), std::vector<Op>{Op::beginRecord});
+    EXPECT_EQ(session::operations(run.extender.cosaveCalls()), std::vector<Op>{Op::openRecord});
     EXPECT_EQ(home.readLog(), logBeforeSave + "Saving...\n");
 
-    run.extender.setBeginRecordFails(false);
+    run.extender.setOpenRecordRefuses(false);
     std::vector<Entry> written;
     ASSERT_TRUE(session::savedEntries(run.extender.collectCosave(), written));
     EXPECT_EQ(written, std::vector<Entry>{entry});
@@ -65,10 +65,10 @@ TEST_F(Saving, RefusedRecordWritesAndLogsNothingMoreAndKeepsTheTable) {
 // follows the addresses.
 TEST_F(Saving, WritesOneDataRecordOfEntriesInEnchantmentAddressOrder) {
     const std::uint32_t ids[] = {0x0A000300, 0x0A000100, 0x0A000200, 0x0A000400};
-    std::vector<std::pair<const GameEnchantment*, Entry>> byAddress;
+    std::vector<std::pair<const sim::EnchantmentItem*, Entry>> byAddress;
     std::vector<Entry> inFormIdOrder;
     for (std::uint32_t id : ids) {
-        const GameEnchantment* enchantment = run.world.addEnchantment({.formId = id});
+        const sim::EnchantmentItem* enchantment = run.world.addEnchantment({.formId = id});
         // Every field distinct and every byte of it distinct, so a field out of place or a
         // byte out of order shows.
         const Entry entry{id, 0x01000001u | (id << 4), 0x11223300u + (id & 0xFF), id & 1u,
@@ -93,11 +93,11 @@ TEST_F(Saving, WritesOneDataRecordOfEntriesInEnchantmentAddressOrder) {
     ASSERT_EQ(block->records.size(), 1u);
     EXPECT_EQ(block->records[0].type, 0x44415441u);
     EXPECT_EQ(block->records[0].version, 1u);
-    EXPECT_EQ(block->records[0].data, session::entryBytes(inAddressOrder));
+    EXPECT_EQ(block->records[0].data, sim::encodeEntries(inAddressOrder));
     const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
     ASSERT_EQ(session::operations(calls),
-              (std::vector<Op>{Op::beginRecord, Op::appendRecordData, Op::appendRecordData,
-                               Op::appendRecordData, Op::appendRecordData}));
+              (std::vector<Op>{Op::openRecord, Op::writeRecordData, Op::writeRecordData,
+                               Op::writeRecordData, Op::writeRecordData}));
     for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].length, 20u);
 }
 
@@ -122,15 +122,15 @@ TEST_F(Saving, EntryBytesAreTheFiveFieldsLittleEndian) {
 
 // What a load kept, what was made at the crafting menu since, and nothing the load dropped.
 TEST_F(Saving, AfterLoadWritesTheKeptRecordsAndThoseCapturedSince) {
-    GameEnchantment* kept = run.world.addEnchantment({.formId = 0x0A000001});
+    sim::EnchantmentItem* kept = run.world.addEnchantment({.formId = 0x0A000001});
     const Entry keptEntry{0x0A000001, 1, 300, 0, 0};
     const Entry droppedEntry{0x0A0000FF, 1, 999, 0, 0};  // no such form in this game
     loadEntries({droppedEntry, keptEntry});
-    GameBaseEffect* frost = run.world.addBaseEffect(0x0004605B, 1.2f);
+    sim::EffectSetting* frost = run.world.addBaseEffect(0x0004605B, 1.2f);
 
     run.world.openMenu(sim::craftingMenu);
-    const GameEnchantment* made =
-        run.world.enchantItem({{.baseEffect = frost, .magnitude = 15.0f, .duration = 3}});
+    const sim::EnchantmentItem* made = run.world.enchantItem(
+        sim::Enchanted::wornItem, {{.baseEffect = frost, .magnitude = 15.0f, .duration = 3}});
     run.world.closeMenu(sim::craftingMenu);
 
     const Entry madeEntry{made->form.formId, 1, made->cost, 0, 0};

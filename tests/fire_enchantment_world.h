@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/record_table.h"
 #include "sim/cosave_file.h"
 #include "sim/game_world.h"
 #include "sim/scenario.h"
@@ -17,9 +16,9 @@ inline constexpr std::uint32_t fireDamageId = 0x0004605A;
 inline constexpr std::uint32_t knownFireEnchantmentId = 0x00049BB7;
 
 // The same game data in every run; gives the fire base effect.
-inline GameBaseEffect* setUpGameData(sim::GameWorld& world) {
+inline sim::EffectSetting* setUpGameData(sim::GameWorld& world) {
     world.setDataFiles({"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm"});
-    GameBaseEffect* fire = world.addBaseEffect(fireDamageId, 0.7f);
+    sim::EffectSetting* fire = world.addBaseEffect(fireDamageId, 0.7f);
     world.addEnchantment(
         {.formId = knownFireEnchantmentId,
          .effects = {
@@ -28,14 +27,15 @@ inline GameBaseEffect* setUpGameData(sim::GameWorld& world) {
 }
 
 // The entries of Sigilward's one 'DATA' record; none when the co-save holds anything else.
-inline std::vector<EnchantmentRecord> dataRecordEntries(const sim::CosaveFile& cosave) {
-    std::vector<EnchantmentRecord> entries;
+inline std::vector<sim::SigilwardEntry> dataRecordEntries(const sim::CosaveFile& cosave) {
+    std::vector<sim::SigilwardEntry> entries;
     const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
     if (block == nullptr || block->records.size() != 1) return entries;
     const sim::CosaveRecord& record = block->records.front();
-    if (record.type != recordType || record.version != recordVersion) return entries;
-    entries.resize(record.data.size() / sizeof(EnchantmentRecord));
-    std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(EnchantmentRecord));
+    if (record.type != sim::sigilwardRecordType || record.version != sim::sigilwardRecordVersion)
+        return entries;
+    entries.resize(record.data.size() / sizeof(sim::SigilwardEntry));
+    std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(sim::SigilwardEntry));
     return entries;
 }
 

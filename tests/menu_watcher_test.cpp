@@ -24,7 +24,8 @@ protected:
         fire = world.addBaseEffect(0x00010000, 1.0f);
         base = addKnownBase(0x00049BB7, 1, {fire});
         baseConditions = base->effects[0]->conditions;
-        pending = world.enchantItem({{.baseEffect = world.addBaseEffect(0x00010001, 1.0f),
+        pending = world.enchantItem(sim::Enchanted::wornItem,
+                                    {{.baseEffect = world.addBaseEffect(0x00010001, 1.0f),
                                       .magnitude = 2.0f,
                                       .duration = 3}});
     }
@@ -33,14 +34,14 @@ protected:
     bool pendingCaptured() { return savedRecordOf(pending).has_value(); }
 
     std::vector<std::uint32_t> deliver(const char* menuName, bool opening) {
-        MenuOpenCloseEvent event{menuName, static_cast<std::uint8_t>(opening ? 1 : 0), {}};
+        sim::MenuOpenCloseEvent event{menuName, static_cast<std::uint8_t>(opening ? 1 : 0), {}};
         return world.deliver(&event);
     }
 
-    GameBaseEffect* fire = nullptr;
-    GameEnchantment* base = nullptr;
+    sim::EffectSetting* fire = nullptr;
+    sim::EnchantmentItem* base = nullptr;
     void* baseConditions = nullptr;
-    GameEnchantment* pending = nullptr;
+    sim::EnchantmentItem* pending = nullptr;
 };
 
 struct NameCase {
@@ -103,14 +104,14 @@ TEST_F(MenuWatcher, OpeningTakesConditionsOffAndCapturesNothing) {
 TEST_F(MenuWatcher, ItemMadeWhileOpenTakesTheConditionsPutBackAtClosing) {
     startNewGame();
     openCraftingMenu();
-    GameEnchantment* made =
-        world.enchantItem({{.baseEffect = fire, .magnitude = 1.0f, .duration = 10}}, 1);
+    sim::EnchantmentItem* made = world.enchantItem(
+        sim::Enchanted::weapon, {{.baseEffect = fire, .magnitude = 1.0f, .duration = 10}});
     ASSERT_TRUE(conditionsOff());
 
     closeCraftingMenu();
 
     EXPECT_EQ(made->effects[0]->conditions, baseConditions);
-    const std::optional<EnchantmentRecord> record = savedRecordOf(made);
+    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->conditionsCopied, 1u);
     EXPECT_EQ(record->baseFormId, base->form.formId);

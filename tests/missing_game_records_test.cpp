@@ -22,18 +22,19 @@ protected:
         fire = world.addBaseEffect(0x00010000, 1.0f);
         base = addKnownBase(0x00049BB7, 1, {fire});
         baseConditions = base->effects[0]->conditions;
-        made = world.enchantItem({{.baseEffect = fire, .magnitude = 1.0f, .duration = 10}}, 1);
+        made = world.enchantItem(sim::Enchanted::weapon,
+                                 {{.baseEffect = fire, .magnitude = 1.0f, .duration = 10}});
     }
 
-    GameBaseEffect* fire = nullptr;
-    GameEnchantment* base = nullptr;
+    sim::EffectSetting* fire = nullptr;
+    sim::EnchantmentItem* base = nullptr;
     void* baseConditions = nullptr;
-    GameEnchantment* made = nullptr;
+    sim::EnchantmentItem* made = nullptr;
 };
 
 TEST_F(MissingGameRecords, NoCreatedEnchantmentRegistryAtClosingCapturesNothing) {
     startNewGame();
-    sim::setSingleton(sim::Singleton::createdEnchantmentRegistry, nullptr);
+    sim::setSingleton(sim::Singleton::persistentFormManager, nullptr);
     openCraftingMenu();
     closeCraftingMenu();
     EXPECT_EQ(base->effects[0]->conditions, baseConditions);
@@ -63,7 +64,7 @@ class NoMenuName : public MissingGameRecords, public ::testing::WithParamInterfa
 
 TEST_P(NoMenuName, CraftingMenuIsNeverWatched) {
     if (GetParam().lacking == Lacking::interfaceStrings)
-        sim::setSingleton(sim::Singleton::interfaceStringTable, nullptr);
+        sim::setSingleton(sim::Singleton::uiStringHolder, nullptr);
     else
         world.setWatchedMenuName(nullptr);
     startNewGame();
@@ -80,7 +81,7 @@ TEST_P(NoMenuName, CraftingMenuIsNeverWatched) {
 INSTANTIATE_TEST_SUITE_P(Cases, NoMenuName, ::testing::ValuesIn(noNameCases), CaseName());
 
 TEST_F(MissingGameRecords, NoMenuRegistryAtHookUpAddsNoSink) {
-    sim::setSingleton(sim::Singleton::menuRegistry, nullptr);
+    sim::setSingleton(sim::Singleton::menuManager, nullptr);
     startNewGame();
     world.publishSingletons();
     startNewGame();
@@ -90,28 +91,31 @@ TEST_F(MissingGameRecords, NoMenuRegistryAtHookUpAddsNoSink) {
 }
 
 TEST_F(MissingGameRecords, NoGameDataMeansNoStashNoBaseAndFormIdsZeroToTwoAreTheFamily) {
-    std::vector<GameEffectEntry*> family;
+    std::vector<sim::EffectItem*> family;
     for (std::uint32_t formId = 0; formId < 3; ++formId)
         family.push_back(world.newEffectEntry({.baseEffect = world.addBaseEffect(formId, 1.0f),
                                                .magnitude = formId == 2 ? 8.0f : 5.0f,
                                                .duration = 10}));
-    GameEnchantment* familyItem = world.addEnchantmentWithEntries(
-        {.formId = 0xFF000900, .knownToPlayer = false, .listed = false, .costFlags = costFixed},
-        family);
-    world.addCreatedEntry(familyItem);
-    sim::setSingleton(sim::Singleton::dataRegistry, nullptr);
+    sim::EnchantmentItem* familyItem =
+        world.addEnchantmentWithEntries({.formId = 0xFF000900,
+                                         .knownToPlayer = false,
+                                         .listed = false,
+                                         .costFlags = sim::costIsFixed},
+                                        family);
+    world.addCreatedEntry(sim::Enchanted::wornItem, familyItem);
+    sim::setSingleton(sim::Singleton::dataHandler, nullptr);
     startNewGame();
 
     openCraftingMenu();
     EXPECT_EQ(base->effects[0]->conditions, baseConditions) << "nothing was stashed";
     closeCraftingMenu();
 
-    const std::optional<EnchantmentRecord> record = savedRecordOf(made);
+    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->conditionsCopied, 0u);
     EXPECT_EQ(record->baseFormId, 0u);
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
-    for (const GameEffectEntry* entry : family) EXPECT_EQ(entry->magnitude, 8.0f);
+    for (const sim::EffectItem* entry : family) EXPECT_EQ(entry->magnitude, 8.0f);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "fire_enchantment_world.h"
-#include "plugin/record_table.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -29,14 +28,14 @@ TEST(SimSmoke, AcceptedHostGetsBannerAndCosaveRegistration) {
     ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
 
     EXPECT_EQ(home.readLog(), banner);
-    EXPECT_STREQ(extender.start().descriptor.pluginName, "Sigilward Plugin");
+    EXPECT_STREQ(extender.start().descriptor.name, "Sigilward Plugin");
     const auto& calls = extender.cosaveCalls();
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].op, sim::CosaveOp::assignUniqueId);
+    EXPECT_EQ(calls[0].op, sim::CosaveOp::setUniqueId);
     EXPECT_EQ(calls[0].uniqueId, sim::sigilwardUniqueId);
-    EXPECT_EQ(calls[1].op, sim::CosaveOp::registerRevert);
-    EXPECT_EQ(calls[2].op, sim::CosaveOp::registerSave);
-    EXPECT_EQ(calls[3].op, sim::CosaveOp::registerLoad);
+    EXPECT_EQ(calls[1].op, sim::CosaveOp::setRevertCallback);
+    EXPECT_EQ(calls[2].op, sim::CosaveOp::setSaveCallback);
+    EXPECT_EQ(calls[3].op, sim::CosaveOp::setLoadCallback);
     for (const sim::CosaveCall& call : calls) EXPECT_EQ(call.handle, 7u);
 }
 
@@ -48,24 +47,24 @@ TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
 
     {  // First run: make an item at the crafting menu and save.
         sim::GameWorld world;
-        GameBaseEffect* fire = setUpGameData(world);
+        sim::EffectSetting* fire = setUpGameData(world);
         sim::ScriptExtender extender;
         ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
         extender.newGame();
         ASSERT_EQ(world.menuSinks().size(), 1u);
 
         world.openMenu(sim::craftingMenu);
-        const GameEnchantment* made =
-            world.enchantItem({{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
+        const sim::EnchantmentItem* made = world.enchantItem(
+            sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
         world.closeMenu(sim::craftingMenu);
         formId = made->form.formId;
         craftedCost = made->cost;
         ASSERT_TRUE(sim::saveGame(world, extender, save));
 
-        const std::vector<EnchantmentRecord> entries = dataRecordEntries(extender.lastSaved());
+        const std::vector<sim::SigilwardEntry> entries = dataRecordEntries(extender.lastSaved());
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].formId, formId);
-        EXPECT_EQ(entries[0].costFlags, costFixed);
+        EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);
         EXPECT_EQ(entries[0].cost, craftedCost);
         EXPECT_EQ(entries[0].conditionsCopied, 1u);
         EXPECT_EQ(entries[0].baseFormId, knownFireEnchantmentId);
@@ -78,15 +77,15 @@ TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
     sim::ScriptExtender extender;
     ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
     ASSERT_TRUE(world.loadGame(save));
-    GameEnchantment* reloaded = world.findEnchantment(formId);
+    sim::EnchantmentItem* reloaded = world.findEnchantment(formId);
     ASSERT_NE(reloaded, nullptr);
     ASSERT_GT(reloaded->cost, craftedCost) << "the game's own reload should inflate the cost";
-    ASSERT_EQ(reloaded->costFlags & costFixed, 0u);
+    ASSERT_EQ(reloaded->costFlags & sim::costIsFixed, 0u);
 
     ASSERT_TRUE(extender.loadGame(save));
 
     EXPECT_EQ(reloaded->cost, craftedCost);
-    EXPECT_EQ(reloaded->costFlags & costFixed, costFixed);
+    EXPECT_EQ(reloaded->costFlags & sim::costIsFixed, sim::costIsFixed);
     EXPECT_EQ(home.readLog(), banner +
                                   "Initializing...\nLoading...\n"
                                   "  1 Enchantment Records Successfully Patched.\n\n");

@@ -82,10 +82,10 @@ TEST_P(QueryOnHost, LogsBannerThenTheOneReasonAndAlwaysDescribesItself) {
     EXPECT_EQ(start.loadCalled, c.accepted);
     EXPECT_EQ(home.readLog(), banner + c.lineAfterBanner);
     EXPECT_EQ(start.interfacesAsked, c.interfaces);
-    EXPECT_EQ(start.descriptor.descriptorVersion, 1u);
-    ASSERT_NE(start.descriptor.pluginName, nullptr);
-    EXPECT_STREQ(start.descriptor.pluginName, "Sigilward Plugin");
-    EXPECT_EQ(start.descriptor.pluginVersion, 1u);
+    EXPECT_EQ(start.descriptor.infoVersion, 1u);
+    ASSERT_NE(start.descriptor.name, nullptr);
+    EXPECT_STREQ(start.descriptor.name, "Sigilward Plugin");
+    EXPECT_EQ(start.descriptor.version, 1u);
     EXPECT_EQ(start.pluginHandleCalls, 1u);
 }
 
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, QueryOnHost, ::testing::ValuesIn(queryCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Load, RegistersUniqueIdAndThreeCallbacksUnderTheHostsHandle) {
-    constexpr PluginHandle handle = 0xA5C3E701;
+    constexpr sim::PluginHandle handle = 0xA5C3E701;
     sim::TempHome home;
     GameRun run({.pluginHandle = handle});
 
@@ -101,8 +101,9 @@ TEST(Load, RegistersUniqueIdAndThreeCallbacksUnderTheHostsHandle) {
 
     const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
     using Op = sim::CosaveOp;
-    ASSERT_EQ(session::operations(calls), (std::vector<Op>{Op::assignUniqueId, Op::registerRevert,
-                                                           Op::registerSave, Op::registerLoad}));
+    ASSERT_EQ(session::operations(calls),
+              (std::vector<Op>{Op::setUniqueId, Op::setRevertCallback, Op::setSaveCallback,
+                               Op::setLoadCallback}));
     EXPECT_EQ(calls[0].uniqueId, 0x56534D52u);  // 'VSMR'
     for (const sim::CosaveCall& call : calls) EXPECT_EQ(call.handle, handle);
     for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_NE(calls[i].callback, nullptr);

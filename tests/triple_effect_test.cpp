@@ -47,17 +47,17 @@ protected:
     }
 
     // A made enchantment with these entries, each priced at untouchedCost.
-    GameEnchantment* addMade(const std::vector<sim::EffectSpec>& effects) {
+    sim::EnchantmentItem* addMade(const std::vector<sim::EffectSpec>& effects) {
         std::vector<sim::EffectSpec> priced = effects;
         for (sim::EffectSpec& effect : priced) effect.cost = untouchedCost;
         return addCreated({.formId = sim::firstCreatedFormId + nextMade++,
                            .effects = priced,
                            .cost = enchantmentCost,
-                           .costFlags = costFixed});
+                           .costFlags = sim::costIsFixed});
     }
 
     // Three special effects of the given top byte with magnitudes 5, 5, 8.
-    GameEnchantment* addFamilyOf(std::uint32_t topByte) {
+    sim::EnchantmentItem* addFamilyOf(std::uint32_t topByte) {
         std::vector<sim::EffectSpec> effects;
         for (std::uint32_t k = 0; k < 3; ++k)
             effects.push_back({.baseEffect = world.addBaseEffect(specialFormId(topByte, k), 1.0f),
@@ -108,13 +108,13 @@ TEST_P(TripleMagnitudes, TwoThatAgreeTakeTheOddOnesValueAndAllThreeAreRepriced) 
             {.baseEffect = world.addBaseEffect(specialFormId(dragonbornThird, k), baseCosts[k]),
              .magnitude = c.before[k],
              .duration = durations[k]});
-    const GameEnchantment* made = addMade(effects);
+    const sim::EnchantmentItem* made = addMade(effects);
 
     capture();
 
     for (std::uint32_t k = 0; k < 3; ++k) {
         SCOPED_TRACE("effect " + std::to_string(k));
-        const GameEffectEntry& entry = *made->effects[k];
+        const sim::EffectItem& entry = *made->effects[k];
         expectSameFloat(entry.magnitude, c.after[k]);
         expectSameFloat(entry.cost, pricedCost(baseCosts[k], durations[k], c.after[k]));
         EXPECT_EQ(entry.duration, durations[k]);
@@ -151,7 +151,7 @@ TEST_P(TripleCosts, EachOfTheThreeIsPricedFromDurationMagnitudeAndBaseCost) {
             {.baseEffect = world.addBaseEffect(specialFormId(dragonbornThird, k), c.baseCost),
              .magnitude = c.magnitude,
              .duration = c.duration});
-    const GameEnchantment* made = addMade(effects);
+    const sim::EnchantmentItem* made = addMade(effects);
 
     capture();
 
@@ -190,7 +190,7 @@ const FamilyCase familyCases[] = {
 
 class TripleFamily : public TripleEffect, public ::testing::WithParamInterface<FamilyCase> {
 protected:
-    GameBaseEffect* baseEffectFor(Kind kind) {
+    sim::EffectSetting* baseEffectFor(Kind kind) {
         switch (kind) {
             case Kind::s0:
                 return world.addBaseEffect(specialFormId(dragonbornThird, 0), 1.0f);
@@ -213,7 +213,7 @@ bool isSpecial(Kind kind) { return kind == Kind::s0 || kind == Kind::s1 || kind 
 TEST_P(TripleFamily, OnlyExactlyThreeFamilyEntriesAreRebalanced) {
     const FamilyCase& c = GetParam();
     useStandardDataFiles();
-    std::vector<GameEffectEntry*> entries;
+    std::vector<sim::EffectItem*> entries;
     for (const auto& [kind, magnitude] : c.entries)
         entries.push_back(kind == Kind::nullEntry
                               ? nullptr
@@ -221,13 +221,13 @@ TEST_P(TripleFamily, OnlyExactlyThreeFamilyEntriesAreRebalanced) {
                                                       .magnitude = magnitude,
                                                       .duration = 10,
                                                       .cost = untouchedCost}));
-    GameEnchantment* made = world.addEnchantmentWithEntries({.formId = sim::firstCreatedFormId,
-                                                             .knownToPlayer = false,
-                                                             .listed = false,
-                                                             .cost = enchantmentCost,
-                                                             .costFlags = costFixed},
-                                                            entries);
-    world.addCreatedEntry(made);
+    sim::EnchantmentItem* made = world.addEnchantmentWithEntries({.formId = sim::firstCreatedFormId,
+                                                                  .knownToPlayer = false,
+                                                                  .listed = false,
+                                                                  .cost = enchantmentCost,
+                                                                  .costFlags = sim::costIsFixed},
+                                                                 entries);
+    world.addCreatedEntry(sim::Enchanted::wornItem, made);
 
     capture();
 
@@ -240,8 +240,8 @@ TEST_P(TripleFamily, OnlyExactlyThreeFamilyEntriesAreRebalanced) {
         EXPECT_EQ(entries[i]->cost, changes ? pricedCost(1.0f, 10, 8.0f) : untouchedCost);
     }
     EXPECT_EQ(made->cost, enchantmentCost) << "only the entries are re-priced";
-    EXPECT_EQ(made->costFlags, costFixed);
-    const std::optional<EnchantmentRecord> record = savedRecordOf(made);
+    EXPECT_EQ(made->costFlags, sim::costIsFixed);
+    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->cost, enchantmentCost);
 }
@@ -272,8 +272,8 @@ class DragonbornPosition : public TripleEffect,
 TEST_P(DragonbornPosition, GivesTheTopByteOfTheFamilysFormIds) {
     const DataFileCase& c = GetParam();
     world.setDataFiles(c.files);
-    const GameEnchantment* family = addFamilyOf(c.topByte);
-    const GameEnchantment* lookalike = addFamilyOf(c.otherTopByte);
+    const sim::EnchantmentItem* family = addFamilyOf(c.topByte);
+    const sim::EnchantmentItem* lookalike = addFamilyOf(c.otherTopByte);
 
     capture();
 

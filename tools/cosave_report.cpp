@@ -1,12 +1,14 @@
 #include "tools/cosave_report.h"
 
-#include <cstring>
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "plugin/record_table.h"
-#include "sim/scenario.h"
+#include "sim/cosave_file.h"
+#include "sim/sigilward_entries.h"
 
 namespace tools {
 
@@ -23,19 +25,15 @@ std::string fourCharacters(std::uint32_t code) {
 }
 
 void printEnchantmentRecords(std::ostream& out, const sim::CosaveRecord& record) {
-    const std::size_t entries = record.data.size() / sizeof(EnchantmentRecord);
-    for (std::size_t i = 0; i < entries; ++i) {
-        EnchantmentRecord entry{};
-        std::memcpy(&entry, record.data.data() + i * sizeof entry, sizeof entry);
+    for (const sim::SigilwardEntry& entry : sim::decodeEntries(record.data)) {
         out << "      enchantment " << hex8(entry.formId) << ": cost " << entry.cost
             << ", cost flags " << entry.costFlags << ", conditions copied "
             << entry.conditionsCopied;
         if (entry.conditionsCopied != 0) out << " from " << hex8(entry.baseFormId);
         out << '\n';
     }
-    if (record.data.size() % sizeof(EnchantmentRecord) != 0)
-        out << "      (" << record.data.size() % sizeof(EnchantmentRecord)
-            << " bytes left over: not a whole entry)\n";
+    if (const std::size_t over = record.data.size() % sim::sigilwardEntrySize; over != 0)
+        out << "      (" << over << " bytes left over: not a whole entry)\n";
 }
 
 void printRecord(std::ostream& out, std::uint32_t uniqueId, const sim::CosaveRecord& record) {
@@ -43,12 +41,32 @@ void printRecord(std::ostream& out, std::uint32_t uniqueId, const sim::CosaveRec
         << record.length << " bytes";
     if (record.data.size() != record.length) out << " (only " << record.data.size() << " present)";
     out << '\n';
-    if (uniqueId == sim::extenderUniqueId && record.type == sim::dataFilesRecord) {
-        for (const std::string& name : sim::decodeDataFileList(record.data))
+    if (uniqueId == sim::extenderUniqueId && record.type == sim::modListRecord &&
+        record.version == sim::modListVersion) {
+        for (const std::string& name : sim::decodeModList(record.data))
             out << "      data file " << name << '\n';
-    } else if (uniqueId == sim::sigilwardUniqueId && record.type == recordType) {
+    } else if (uniqueId == sim::sigilwardUniqueId && record.type == sim::sigilwardRecordType) {
         printEnchantmentRecords(out, record);
     }
+}
+
+// Each type once, in the order it first appears, with how many records have it.
+void printRecordTally(std::ostream& out, const sim::CosaveBlock& block) {
+    std::vector<std::pair<std::uint32_t, std::size_t>> tally;
+    for (const sim::CosaveRecord& record : block.records) {
+        auto seen = std::find_if(tally.begin(), tally.end(),
+                                 [&](const auto& counted) { return counted.first == record.type; });
+        if (seen == tally.end())
+            tally.emplace_back(record.type, 1);
+        else
+            ++seen->second;
+    }
+    out << "    records:";
+    for (std::size_t i = 0; i < tally.size(); ++i) {
+        out << (i == 0 ? " " : ", ") << '\'' << fourCharacters(tally[i].first) << '\'';
+        if (tally[i].second > 1) out << " x" << tally[i].second;
+    }
+    out << '\n';
 }
 
 }  // namespace
@@ -75,8 +93,15 @@ void printCosave(std::ostream& out, const sim::CosaveReading& reading) {
             out << "  plug-in '" << fourCharacters(block.uniqueId) << "' (" << hex8(block.uniqueId)
                 << ")";
         out << ", " << block.records.size() << " record(s)\n";
-        for (const sim::CosaveRecord& record : block.records)
-            printRecord(out, block.uniqueId, record);
+        if (block.uniqueId == sim::sigilwardUniqueId) {
+            for (const sim::CosaveRecord& record : block.records)
+                printRecord(out, block.uniqueId, record);
+            continue;
+        }
+        // Other blocks hold records by the hundred: the data files, then a tally by type.
+        if (block.uniqueId == sim::extenderUniqueId && !block.records.empty())
+            printRecord(out, block.uniqueId, block.records.front());
+        printRecordTally(out, block);
     }
 }
 

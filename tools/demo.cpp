@@ -28,10 +28,10 @@ namespace {
 // The game data both runs share: the data files, the effects and the enchantments the player
 // already knows. Dragonborn.esm stands fifth, so its records' form ids start with 04.
 struct GameData {
-    GameBaseEffect* chaosFire;
-    GameBaseEffect* chaosFrost;
-    GameBaseEffect* chaosShock;
-    GameBaseEffect* fortifyOneHanded;
+    sim::EffectSetting* chaosFire;
+    sim::EffectSetting* chaosFrost;
+    sim::EffectSetting* chaosShock;
+    sim::EffectSetting* fortifyOneHanded;
 };
 
 constexpr std::uint32_t chaosDamageId = 0x0402C46E;
@@ -63,23 +63,23 @@ GameData setUpGameData(sim::GameWorld& world) {
     return data;
 }
 
-std::string magnitudes(const GameEnchantment* enchantment) {
+std::string magnitudes(const sim::EnchantmentItem* enchantment) {
     std::ostringstream text;
-    for (std::uint32_t i = 0; i < enchantment->effectCount; ++i)
-        text << (i ? ", " : "") << effectEntry(enchantment, i)->magnitude;
+    for (std::uint32_t i = 0; i < enchantment->effects.count; ++i)
+        text << (i ? ", " : "") << sim::effectAt(*enchantment, i)->magnitude;
     return text.str();
 }
 
-unsigned withConditions(const GameEnchantment* enchantment) {
+unsigned withConditions(const sim::EnchantmentItem* enchantment) {
     unsigned count = 0;
-    for (std::uint32_t i = 0; i < enchantment->effectCount; ++i)
-        count += effectEntry(enchantment, i)->conditions != nullptr ? 1 : 0;
+    for (std::uint32_t i = 0; i < enchantment->effects.count; ++i)
+        count += sim::effectAt(*enchantment, i)->conditions != nullptr ? 1 : 0;
     return count;
 }
 
-std::string costLine(const GameEnchantment* enchantment) {
+std::string costLine(const sim::EnchantmentItem* enchantment) {
     return "cost " + std::to_string(enchantment->cost) + ", fixed-cost flag " +
-           ((enchantment->costFlags & costFixed) != 0 ? "set" : "clear");
+           ((enchantment->costFlags & sim::costIsFixed) != 0 ? "set" : "clear");
 }
 
 // What each run hands back to the transcript's summary, one "key value" per line.
@@ -129,21 +129,21 @@ int firstRun(const std::string& folder, bool withSigilward) {
     extender.newGame();
     std::cout << "  The game starts a new game.\n";
 
-    const GameEnchantment* chaosDamage = world.findEnchantment(chaosDamageId);
+    const sim::EnchantmentItem* chaosDamage = world.findEnchantment(chaosDamageId);
     world.openMenu(sim::craftingMenu);
     std::cout << "  The player opens the Crafting Menu; Chaos Damage's effects with conditions: "
               << withConditions(chaosDamage) << " of 3.\n";
 
-    const GameEnchantment* sword =
-        world.enchantItem({{.baseEffect = data.chaosFire, .magnitude = 25, .duration = 1},
-                           {.baseEffect = data.chaosFrost, .magnitude = 25, .duration = 1},
-                           {.baseEffect = data.chaosShock, .magnitude = 40, .duration = 1}},
-                          1);
+    const sim::EnchantmentItem* sword = world.enchantItem(
+        sim::Enchanted::weapon, {{.baseEffect = data.chaosFire, .magnitude = 25, .duration = 1},
+                                 {.baseEffect = data.chaosFrost, .magnitude = 25, .duration = 1},
+                                 {.baseEffect = data.chaosShock, .magnitude = 40, .duration = 1}});
     std::cout << "  Enchants a sword with Chaos Damage: enchantment "
               << tools::hex8(sword->form.formId) << ", magnitudes " << magnitudes(sword) << ", "
               << costLine(sword) << ".\n";
-    const GameEnchantment* ring =
-        world.enchantItem({{.baseEffect = data.fortifyOneHanded, .magnitude = 15, .duration = 60}});
+    const sim::EnchantmentItem* ring =
+        world.enchantItem(sim::Enchanted::wornItem,
+                          {{.baseEffect = data.fortifyOneHanded, .magnitude = 15, .duration = 60}});
     std::cout << "  Enchants a ring with Fortify One-handed: enchantment "
               << tools::hex8(ring->form.formId) << ", " << costLine(ring) << ".\n";
 
@@ -185,7 +185,8 @@ int secondRun(const std::string& folder, bool withSigilward) {
     const Results results(folder);
     std::map<std::string, std::uint32_t> ids = results.all();
     for (const char* item : {"sword", "ring"}) {
-        const GameEnchantment* enchantment = world.findEnchantment(ids[std::string(item) + ".id"]);
+        const sim::EnchantmentItem* enchantment =
+            world.findEnchantment(ids[std::string(item) + ".id"]);
         if (enchantment == nullptr) continue;
         std::cout << "  The " << item << "'s enchantment " << tools::hex8(enchantment->form.formId)
                   << ": " << costLine(enchantment) << ".\n";

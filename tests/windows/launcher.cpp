@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/addresses.h"
+#include "sim/fixed_addresses.h"
 
 // Linked at 0x00400000, this lands in .bss from about 0x00406000 to 0x01406000.
 unsigned char gameAddressSpan[16u << 20];
@@ -18,8 +18,8 @@ namespace {
 using RunTests = int(__cdecl*)(int argc, char** argv);
 
 constexpr const char* testLibrary = "sigilward_wine_tests.dll";
-constexpr std::uintptr_t lowestAddress = address::lookupFormById;
-constexpr std::uintptr_t highestAddress = address::interfaceStringTable + sizeof(void*);
+constexpr std::uintptr_t lowestAddress = sim::fixed::lowest;
+constexpr std::uintptr_t highestAddress = sim::fixed::highestEnd;
 
 }  // namespace
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "plugin/record_table.h"
 #include "sim/cosave_file.h"
 #include "sim/platform.h"
 #include "sim/scenario.h"
@@ -148,13 +147,13 @@ TEST(WindowsPlayer, CostCapturedAtTheCraftingMenuIsPutBackByALaterProcess) {
 
     {  // This process: make an item at the crafting menu and save.
         sim::GameWorld world;
-        GameBaseEffect* fire = setUpGameData(world);
+        sim::EffectSetting* fire = setUpGameData(world);
         sim::ScriptExtender extender;
         ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
         extender.newGame();
         world.openMenu(sim::craftingMenu);
-        const GameEnchantment* made =
-            world.enchantItem({{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
+        const sim::EnchantmentItem* made = world.enchantItem(
+            sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
         world.closeMenu(sim::craftingMenu);
         formId = made->form.formId;
         craftedCost = made->cost;
@@ -168,10 +167,10 @@ TEST(WindowsPlayer, CostCapturedAtTheCraftingMenuIsPutBackByALaterProcess) {
         sim::decodeCosave(sim::readFileBytes(folder + "\\Save 1.skse", &cosaveExists));
     ASSERT_TRUE(cosaveExists);
     ASSERT_TRUE(cosave.usable);
-    const std::vector<EnchantmentRecord> entries = dataRecordEntries(cosave.file);
+    const std::vector<sim::SigilwardEntry> entries = dataRecordEntries(cosave.file);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].formId, formId);
-    EXPECT_EQ(entries[0].costFlags, costFixed);
+    EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);
     EXPECT_EQ(entries[0].cost, craftedCost);
     EXPECT_EQ(entries[0].baseFormId, knownFireEnchantmentId);
 
@@ -183,9 +182,9 @@ TEST(WindowsPlayer, CostCapturedAtTheCraftingMenuIsPutBackByALaterProcess) {
               4)
         << readText(results);
     EXPECT_GT(reloadedCost, craftedCost) << "the game's own reload should inflate the cost";
-    EXPECT_EQ(reloadedFlags & costFixed, 0u);
+    EXPECT_EQ(reloadedFlags & sim::costIsFixed, 0u);
     EXPECT_EQ(restoredCost, craftedCost);
-    EXPECT_EQ(restoredFlags & costFixed, costFixed);
+    EXPECT_EQ(restoredFlags & sim::costIsFixed, sim::costIsFixed);
     EXPECT_EQ(readText(logPath()), banner +
                                        "Initializing...\r\nLoading...\r\n"
                                        "  1 Enchantment Records Successfully Patched.\r\n\r\n");
@@ -202,7 +201,7 @@ int runLaterGame(int argc, char** argv) {
     setUpGameData(world);
     sim::ScriptExtender extender;
     if (!extender.loadPlugin(sim::pluginPath()) || !world.loadGame(save)) return 3;
-    GameEnchantment* reloaded = world.findEnchantment(formId);
+    sim::EnchantmentItem* reloaded = world.findEnchantment(formId);
     if (reloaded == nullptr) return 4;
     const std::uint32_t reloadedCost = reloaded->cost;
     const std::uint32_t reloadedFlags = reloaded->costFlags;

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/menus.h"
-#include "plugin/record_table.h"
 #include "sim/scenario.h"
 
 namespace {
@@ -27,7 +25,7 @@ struct SlotOneCall {
 // thiscall stands in for it. A function of its own: the callee may change any caller-saved
 // register, and nothing of the caller's is live here.
 __attribute__((noinline)) SlotOneCall callSlotOneAsTheGameDoes(void* sink,
-                                                               MenuOpenCloseEvent* event,
+                                                               sim::MenuOpenCloseEvent* event,
                                                                void* source) {
     std::uint32_t result = 0;
     std::uint32_t left = 0;
@@ -55,23 +53,23 @@ bool inside(const void* address, HMODULE module) {
     return at >= base && at < base + nt->OptionalHeader.SizeOfImage;
 }
 
-std::vector<EnchantmentRecord> savedEntries(sim::ScriptExtender& extender) {
-    std::vector<EnchantmentRecord> entries;
+std::vector<sim::SigilwardEntry> savedEntries(sim::ScriptExtender& extender) {
+    std::vector<sim::SigilwardEntry> entries;
     const sim::CosaveFile cosave = extender.collectCosave();
     const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
     if (block == nullptr) return entries;
     for (const sim::CosaveRecord& record : block->records) {
-        if (record.type != recordType) continue;
-        const std::size_t count = record.data.size() / sizeof(EnchantmentRecord);
+        if (record.type != sim::sigilwardRecordType) continue;
+        const std::size_t count = record.data.size() / sizeof(sim::SigilwardEntry);
         entries.resize(count);
-        std::memcpy(entries.data(), record.data.data(), count * sizeof(EnchantmentRecord));
+        std::memcpy(entries.data(), record.data.data(), count * sizeof(sim::SigilwardEntry));
     }
     return entries;
 }
 
 TEST(WindowsSink, SlotOneOfTheRegisteredSinkCapturesWhenTheWatchedMenuCloses) {
     sim::GameWorld world;
-    GameBaseEffect* fire = world.addBaseEffect(0x0004605A, 0.7f);
+    sim::EffectSetting* fire = world.addBaseEffect(0x0004605A, 0.7f);
     sim::ScriptExtender extender;
     ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
     extender.newGame();
@@ -89,10 +87,10 @@ TEST(WindowsSink, SlotOneOfTheRegisteredSinkCapturesWhenTheWatchedMenuCloses) {
     EXPECT_NE(table[0], table[1]);
 
     world.openMenu(sim::craftingMenu);
-    const GameEnchantment* made =
-        world.enchantItem({{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
+    const sim::EnchantmentItem* made = world.enchantItem(
+        sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 10.0f, .duration = 5}});
 
-    MenuOpenCloseEvent otherMenuClosing{"Inventory Menu", 0, {}};
+    sim::MenuOpenCloseEvent otherMenuClosing{"Inventory Menu", 0, {}};
     const SlotOneCall other =
         callSlotOneAsTheGameDoes(sink, &otherMenuClosing, world.menuEventSource());
     EXPECT_EQ(other.result, 0u);
@@ -100,17 +98,17 @@ TEST(WindowsSink, SlotOneOfTheRegisteredSinkCapturesWhenTheWatchedMenuCloses) {
     EXPECT_TRUE(savedEntries(extender).empty()) << "only the watched menu's closing captures";
 
     const char watchedName[] = "Crafting Menu";  // a copy: the name is compared, not its address
-    MenuOpenCloseEvent watchedClosing{watchedName, 0, {}};
+    sim::MenuOpenCloseEvent watchedClosing{watchedName, 0, {}};
     const SlotOneCall watched =
         callSlotOneAsTheGameDoes(sink, &watchedClosing, world.menuEventSource());
     EXPECT_EQ(watched.result, 0u);
     EXPECT_EQ(watched.bytesLeftOnStack, 0u);
 
-    const std::vector<EnchantmentRecord> entries = savedEntries(extender);
+    const std::vector<sim::SigilwardEntry> entries = savedEntries(extender);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].formId, made->form.formId);
     EXPECT_EQ(entries[0].cost, made->cost);
-    EXPECT_EQ(entries[0].costFlags, costFixed);
+    EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);
 }
 
 }  // namespace
