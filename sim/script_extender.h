@@ -91,6 +91,8 @@ public:
     // "<dir>/Save 3.ess" -> "<dir>/Save 3.skse"; a name without extension gets ".skse".
     static std::string cosavePathFor(const std::string& savePath);
 
+    // What the plug-in's entry points are handed.
+    const SKSEInterface* hostInterface() const { return &host_; }
     // The host's functions, as the SKSEInterface's members call them.
     void* serveQueryInterface(std::uint32_t interfaceId);
     PluginHandle serveGetPluginHandle();

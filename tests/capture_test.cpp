@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "capture_fixture.h"
@@ -29,6 +30,18 @@ protected:
             effectList.push_back(
                 {.baseEffect = effects[i], .magnitude = 1.0f, .conditions = conditions[i]});
         return effectList;
+    }
+
+    // Known enchantments of one effect each: A on contact (a weapon's), B and C on the wearer.
+    struct KnownBases {
+        sim::EnchantmentItem* weapon;
+        sim::EnchantmentItem* ring;
+        sim::EnchantmentItem* cuirass;
+    };
+    KnownBases addBasesForBothKinds() {
+        return {addKnownBase(baseId, sim::deliveredOnContact, {effects[0]}),
+                addKnownBase(baseId + 1, sim::deliveredToWearer, {effects[1]}),
+                addKnownBase(baseId + 2, sim::deliveredToWearer, {effects[2]})};
     }
 
     std::vector<sim::EffectSetting*> effects;
@@ -151,6 +164,59 @@ TEST_F(Capture, EnchantmentRestoredFromASaveIsNotCapturedAgain) {
               (sim::SigilwardEntry{made->form.formId, sim::costIsFixed, craftedCost, 1, baseId}));
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
     EXPECT_NE(base->effects[0]->conditions, nullptr);
+}
+
+// The game keeps what the player enchants in two lists: weapons, and anything worn. Both are
+// captured in one pass, which reads the known enchantments once.
+TEST_F(Capture, WeaponsAndWornItemsAreCapturedInOnePass) {
+    KnownBases bases = addBasesForBothKinds();
+    startNewGame();
+    openCraftingMenu();
+    sim::EnchantmentItem* ring =
+        world.enchantItem(sim::Enchanted::wornItem, {{.baseEffect = effects[1], .magnitude = 2}});
+    sim::EnchantmentItem* sword =
+        world.enchantItem(sim::Enchanted::weapon, {{.baseEffect = effects[0], .magnitude = 3}});
+    sim::EnchantmentItem* cuirass =
+        world.enchantItem(sim::Enchanted::wornItem, {{.baseEffect = effects[2], .magnitude = 4}});
+    const unsigned castsBefore = world.callCounts().dynamicCast;
+
+    closeCraftingMenu();
+
+    EXPECT_EQ(world.callCounts().dynamicCast - castsBefore, 3u) << "one reading of three bases";
+    const std::vector<sim::SigilwardEntry> saved = savedRecords();
+    EXPECT_EQ(saved.size(), 3u);
+    for (const auto& [made, base] : {std::pair{sword, bases.weapon}, std::pair{ring, bases.ring},
+                                     std::pair{cuirass, bases.cuirass}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << made->form.formId);
+        const std::optional<sim::SigilwardEntry> entry = savedRecordOf(made);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(*entry, (sim::SigilwardEntry{made->form.formId, sim::costIsFixed, made->cost, 1,
+                                               base->form.formId}));
+        EXPECT_EQ(made->effects[0]->conditions, base->effects[0]->conditions);
+    }
+}
+
+// The script extender's functions that change an item's enchantment free the old one when no
+// item carries it any more, and the game gives its address to the next one it makes.
+TEST_F(Capture, EnchantmentAtAFreedOnesAddressIsCapturedAsNew) {
+    KnownBases bases = addBasesForBothKinds();
+    startNewGame();
+    sim::EnchantmentItem* first =
+        craft(sim::Enchanted::wornItem, {{.baseEffect = effects[1], .magnitude = 2}});
+    const std::uint32_t firstId = first->form.formId;
+    ASSERT_TRUE(savedRecordOf(first).has_value());
+    world.dropReference(first);
+    ASSERT_EQ(world.findForm(firstId), nullptr);
+
+    sim::EnchantmentItem* second =
+        craft(sim::Enchanted::wornItem, {{.baseEffect = effects[2], .magnitude = 7}});
+
+    ASSERT_EQ(second, first) << "the game should have handed the freed address on";
+    ASSERT_NE(second->form.formId, firstId);
+    EXPECT_EQ(savedRecords(),
+              (std::vector<sim::SigilwardEntry>{{second->form.formId, sim::costIsFixed,
+                                                 second->cost, 1, bases.cuirass->form.formId}}));
+    EXPECT_EQ(second->effects[0]->conditions, bases.cuirass->effects[0]->conditions);
 }
 
 }  // namespace

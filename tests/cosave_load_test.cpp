@@ -125,6 +125,32 @@ TEST_F(Loading, EmptyRecordReadsNothingAndReadingGoesOn) {
     EXPECT_EQ(afterBanner(home.readLog()), loading + patchedLine(1));
 }
 
+// A save with no block of the plug-in's: the host calls its load callback after the blocks,
+// the reading state as the last block left it. That block's plug-in is not installed, so its
+// records are still to come, and the header the plug-in is shown is the last one the host read,
+// the extender's own last record. Other plug-ins' 'DATA' records never reach the plug-in.
+TEST_F(Loading, WithoutABlockThePluginIsShownTheLastHeaderReadAndChangesNothing) {
+    sim::EnchantmentItem* made = enchantment(0xFF000880, 9000);
+    sim::CosaveFile file;
+    file.blocks.push_back(sim::extenderBlock({"Skyrim.esm"}));
+    file.blocks.push_back({sim::fourCC("ABCD"),
+                           {dataRecord({{0xFF000880, 1, 88, 0, 0}}), dataRecord({}),
+                            dataRecord({{0xFF000880, 1, 89, 0, 0}})}});
+    ASSERT_EQ(file.blocks[0].records.back().type, sim::fourCC("____"));
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    EXPECT_EQ(made->cost, 9000u);
+    EXPECT_EQ(afterBanner(home.readLog()),
+              loading + "Error Reading From Cosave: UNHANDLED TYPE 5F5F5F5F, Aborting...\n\n");
+    const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
+    ASSERT_EQ(session::operations(calls), std::vector<Op>{Op::getNextRecordInfo});
+    EXPECT_EQ(calls[0].result, 1u) << "three records of the other block are still counted";
+    EXPECT_EQ(calls[0].type, sim::fourCC("____"));
+    EXPECT_EQ(calls[0].length, 0u);
+}
+
 struct AbortCase {
     const char* name;
     std::uint32_t type;

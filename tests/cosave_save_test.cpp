@@ -101,6 +101,29 @@ TEST_F(Saving, WritesOneDataRecordOfEntriesInEnchantmentAddressOrder) {
     for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].length, 20u);
 }
 
+// The extender's own block comes first in every co-save, its list of data files leading; the
+// plug-in's block follows it.
+TEST_F(Saving, PluginsBlockFollowsTheExtendersOwn) {
+    run.world.setDataFiles({"Skyrim.esm", "Update.esm", "Dragonborn.esm"});
+    run.world.addEnchantment({.formId = 0xFF000812});
+    loadEntries({{0xFF000812, 1, 1234, 0, 0}});
+
+    run.extender.collectCosave();
+
+    const sim::CosaveReading onDisk = sim::decodeCosave(run.extender.lastSavedBytes());
+    ASSERT_TRUE(onDisk.usable);
+    EXPECT_TRUE(onDisk.problems.empty());
+    ASSERT_EQ(onDisk.file.blocks.size(), 2u);
+    const sim::CosaveBlock& own = onDisk.file.blocks[0];
+    EXPECT_EQ(own.uniqueId, sim::extenderUniqueId);
+    ASSERT_FALSE(own.records.empty());
+    EXPECT_EQ(own.records[0].type, sim::modListRecord);
+    EXPECT_EQ(own.records[0].version, 0u);
+    EXPECT_EQ(sim::decodeModList(own.records[0].data),
+              (std::vector<std::string>{"Skyrim.esm", "Update.esm", "Dragonborn.esm"}));
+    EXPECT_EQ(onDisk.file.blocks[1].uniqueId, sim::sigilwardUniqueId);
+}
+
 TEST_F(Saving, EntryBytesAreTheFiveFieldsLittleEndian) {
     run.world.addEnchantment({.formId = 0xFF000812});
     loadEntries({{0xFF000812, 0x00000005, 0x000004D2, 1, 0x00049BB7}});

@@ -1,0 +1,102 @@
+// The simulator stops the game wherever the real script extender or the game would: each
+// test here plays a plug-in that makes the wrong call, and the process dies naming it. Every
+// other test of the suite runs the real plug-in under these same rules, so a plug-in that made
+// one of these calls would fail there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "plugin_session.h"
+#include "sim/calling_conventions.h"
+#include "sim/checked_call.h"
+#include "sim/fixed_addresses.h"
+#include "sim/host_records.h"
+
+namespace {
+
+using session::GameRun;
+
+class HostStrictness : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(run.start()); }
+
+    sim::SKSESerializationInterface* cosave() {
+        return static_cast<sim::SKSESerializationInterface*>(
+            run.extender.serveQueryInterface(sim::serializationInterfaceId));
+    }
+
+    sim::TempHome home;
+    GameRun run;
+};
+
+TEST_F(HostStrictness, ReadingWithNoRecordOpenHalts) {
+    std::uint8_t buffer[20];
+    EXPECT_DEATH(cosave()->readRecordData(buffer, sizeof buffer),
+                 "ReadRecordData with no record open");
+}
+
+TEST_F(HostStrictness, PluginHandleAskedForAfterStartUpHalts) {
+    EXPECT_DEATH(run.extender.hostInterface()->getPluginHandle(),
+                 "GetPluginHandle outside SKSEPlugin_Query and SKSEPlugin_Load");
+}
+
+TEST_F(HostStrictness, SecondUniqueIdHalts) {
+    EXPECT_DEATH(cosave()->setUniqueId(sim::HostOptions{}.pluginHandle, sim::fourCC("ABCD")),
+                 "SetUniqueID a second time");
+}
+
+TEST_F(HostStrictness, CallbacksOfAHandleNoPluginWasGivenHalt) {
+    EXPECT_DEATH(cosave()->setLoadCallback(0x1234, nullptr), "handle 0x00001234");
+}
+
+using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const void* fromType,
+                                      const void* toType, std::int32_t isReference);
+
+TEST_F(HostStrictness, CastOfAFormWithOtherArgumentsThanTheGamesHalts) {
+    const auto cast = reinterpret_cast<DynamicCast>(sim::fixed::dynamicCast);
+    const auto* form = reinterpret_cast<const void*>(sim::fixed::rttiTESForm);
+    const auto* enchantment = reinterpret_cast<const void*>(sim::fixed::rttiEnchantmentItem);
+    sim::EnchantmentItem* item = run.world.addEnchantment({.formId = 0x0001F00D});
+    sim::TESForm* other = run.world.addOtherForm(0x0001F00E);
+
+    EXPECT_EQ(cast(item, 0, enchantment, form, 0), item);
+    EXPECT_EQ(cast(other, 0, form, enchantment, 0), nullptr);
+    EXPECT_DEATH(cast(item, 0, enchantment, form, 1), "takes 0 as its second and last");
+    EXPECT_DEATH(cast(item, 4, enchantment, form, 0), "takes 0 as its second and last");
+    const auto* nextToForm = reinterpret_cast<const void*>(sim::fixed::rttiTESForm + 4);
+    EXPECT_DEATH(cast(item, 0, form, nextToForm, 0), "not the game's type descriptors");
+    EXPECT_DEATH(cast(other, 0, enchantment, form, 0), "from EnchantmentItem, which it is not");
+    EXPECT_DEATH(cast(&item->cost, 0, form, enchantment, 0), "no form of the game");
+}
+
+// The conventions the extender and the game call the plug-in with, checked on return.
+int SIM_CDECL twiceAsCdecl(int value) { return 2 * value; }
+int __attribute__((stdcall)) twiceAsStdcall(int value) { return 2 * value; }
+
+struct Sink {
+    int offset;
+};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+int SIM_THISCALL addAsThiscall(Sink* self, int a, int b) { return self->offset + a + b; }
+#pragma GCC diagnostic pop
+int SIM_CDECL addAsCdecl(Sink* self, int a, int b) { return self->offset + a + b; }
+
+TEST(CheckedCalls, CalleeOfTheRightConventionAnswers) {
+    Sink sink{100};
+    EXPECT_EQ(sim::callCdecl(reinterpret_cast<const void*>(twiceAsCdecl), {21}, "twice"), 42u);
+    EXPECT_EQ(
+        sim::callThiscall(reinterpret_cast<const void*>(addAsThiscall), &sink, {20, 3}, "add"),
+        123u);
+}
+
+TEST(CheckedCalls, CalleeOfAnotherConventionHalts) {
+    Sink sink{100};
+    EXPECT_DEATH(sim::callCdecl(reinterpret_cast<const void*>(twiceAsStdcall), {21}, "twice"),
+                 "twice returned with 4 bytes of its arguments popped; as cdecl it must pop 0");
+    EXPECT_DEATH(sim::callThiscall(reinterpret_cast<const void*>(addAsCdecl), &sink,
+                                   {sim::slot(&sink), 20}, "add"),
+                 "add returned with 0 bytes of its arguments popped; as thiscall it must pop 8");
+}
+
+}  // namespace

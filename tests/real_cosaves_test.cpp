@@ -1,0 +1,84 @@
+// Two co-saves the script extender wrote in real games, neither with a block of Sigilward's:
+// the simulator reads them whole, and a game with Sigilward installed loads them the way the
+// extender does. Sigilward is called last, without a block of its own, and is shown the last
+// record header the extender read again; it reports that record and changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugin_session.h"
+#include "sim/cosave_file.h"
+
+namespace {
+
+using session::afterBanner;
+using session::GameRun;
+using Op = sim::CosaveOp;
+
+struct RealCosave {
+    const char* name;
+    const char* file;
+    std::size_t blocks;
+    std::size_t dataFiles;
+    std::size_t recordsOfTheExtender;
+};
+
+const RealCosave realCosaves[] = {
+    {"FirstSave", "lightly_modded_enderal.skse", 4, 6, 85},
+    {"SecondSave", "lightly_modded_enderal_2.skse", 5, 12, 93},
+};
+
+void PrintTo(const RealCosave& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::uint8_t> bytesOf(const RealCosave& c) {
+    return sim::readFileBytes(std::string(SIGILWARD_TEST_DATA "/real-cosaves/") + c.file);
+}
+
+class RealCosaves : public ::testing::TestWithParam<RealCosave> {};
+
+TEST_P(RealCosaves, ReadWholeBySimulatorsReader) {
+    const RealCosave& c = GetParam();
+    const std::vector<std::uint8_t> bytes = bytesOf(c);
+    ASSERT_FALSE(bytes.empty());
+
+    const sim::CosaveReading reading = sim::decodeCosave(bytes);
+
+    ASSERT_TRUE(reading.usable);
+    EXPECT_TRUE(reading.problems.empty()) << reading.problems.front();
+    EXPECT_EQ(reading.file.blocks.size(), c.blocks);
+    const sim::CosaveBlock& own = reading.file.blocks.front();
+    EXPECT_EQ(own.uniqueId, sim::extenderUniqueId);
+    EXPECT_EQ(own.records.size(), c.recordsOfTheExtender);
+    EXPECT_EQ(own.records.front().type, sim::modListRecord);
+    EXPECT_EQ(own.records.front().version, sim::modListVersion);
+    const std::vector<std::string> dataFiles = sim::decodeModList(own.records.front().data);
+    ASSERT_EQ(dataFiles.size(), c.dataFiles);
+    EXPECT_EQ(dataFiles.front(), "Skyrim.esm");
+    EXPECT_EQ(sim::encodeCosave(reading.file), bytes) << "everything in the file was read";
+}
+
+TEST_P(RealCosaves, LoadedWithSigilwardChangeNothingAndLogTheHeaderItWasShown) {
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    const sim::EnchantmentItem* made = run.world.addEnchantment(
+        {.formId = 0xFF000800, .knownToPlayer = false, .listed = false, .cost = 5000});
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosaveBytes(bytesOf(GetParam())));
+
+    EXPECT_EQ(afterBanner(home.readLog()),
+              "Initializing...\nLoading...\n"
+              "Error Reading From Cosave: UNHANDLED TYPE 5F5F5F5F, Aborting...\n\n");
+    const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
+    ASSERT_EQ(session::operations(calls), std::vector<Op>{Op::getNextRecordInfo});
+    EXPECT_EQ(calls[0].type, sim::fourCC("____")) << "the extender's own last record";
+    EXPECT_EQ(made->cost, 5000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RealCosaves, ::testing::ValuesIn(realCosaves),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
