@@ -23,6 +23,7 @@ struct BaseSpec {
     std::uint32_t deliveryKind = 0;
     std::vector<int> effects{};
     bool known = true;
+    std::uint32_t otherFlags = 0;  // form flags besides the known-to-player bit
 };
 
 struct MatchCase {
@@ -36,6 +37,16 @@ struct MatchCase {
 const MatchCase matchCases[] = {
     {"SameEffectMatches", {{0x100, 0, {0}}}, 0, {0}, 0x100},
     {"UnknownEnchantmentIsNoBase", {{0x100, 0, {0}, false}}, 0, {0}, 0},
+    {"UnknownWithEveryOtherFlagIsNoBase",
+     {{0x100, 0, {0}, false, ~sim::formKnownToPlayer}},
+     0,
+     {0},
+     0},
+    {"KnownWithEveryOtherFlagIsABase",
+     {{0x100, 0, {0}, true, ~sim::formKnownToPlayer}},
+     0,
+     {0},
+     0x100},
     {"UnknownPassedOverForALaterKnownOne",
      {{0x100, 0, {0}, false}, {0x101, 0, {0}}},
      0,
@@ -93,7 +104,7 @@ TEST_P(BaseMatching, NewEnchantmentTakesConditionsOfTheFirstMatchingKnownOne) {
         }
         sim::EnchantmentItem* base =
             addKnownBase(wanted.formId, wanted.deliveryKind, effectsOf(wanted.effects));
-        if (!wanted.known) base->form.flags &= ~sim::formKnownToPlayer;
+        base->form.flags = (wanted.known ? sim::formKnownToPlayer : 0) | wanted.otherFlags;
         bases[wanted.formId] = base;
     }
     startNewGame();
