@@ -89,7 +89,7 @@ void GameWorld::registerForm(TESForm* form, FormKind kind) {
 }
 
 void GameWorld::syncLists() {
-    enchantmentList_.publish(dataHandler_->enchantments, nowhereAs<EnchantmentItem>());
+    dataEnchantments_.publish(dataHandler_->enchantments, nowhereAs<EnchantmentItem>());
     const CreatedEnchantment spare{nowhereAs<EnchantmentItem>(), 0};
     weaponEnchantments_.publish(formManager_->weaponEnchantments, spare);
     armorEnchantments_.publish(formManager_->armorEnchantments, spare);
@@ -169,7 +169,7 @@ EnchantmentItem* GameWorld::addEnchantmentWithEntries(const EnchantmentSpec& wan
 }
 
 void GameWorld::listEnchantment(EnchantmentItem* enchantmentOrNull) {
-    enchantmentList_.items.push_back(enchantmentOrNull);
+    dataEnchantments_.items.push_back(enchantmentOrNull);
     syncLists();
 }
 

@@ -201,7 +201,7 @@ private:
     std::deque<ModListNode> dataFileNodes_;
     std::deque<std::string> interfaceStrings_;
 
-    ArrayStorage<EnchantmentItem*> enchantmentList_;
+    ArrayStorage<EnchantmentItem*> dataEnchantments_;
     ArrayStorage<CreatedEnchantment> weaponEnchantments_;
     ArrayStorage<CreatedEnchantment> armorEnchantments_;
     std::map<std::uint32_t, TESForm*> formsById_;

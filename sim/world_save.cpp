@@ -3,7 +3,7 @@
 //   enchantment <form id hex> <weapon|worn> <delivery kind> <cost> <effect count>
 //   effect <base effect form id hex, 0 for none> <magnitude as float bits hex> <duration>
 // weapon or worn names the list of created enchantments it stands in. Reloading it reproduces the
-// game's fault that the plug-in exists for: the cost is computed afresh, higher, and costFixed is
+// game's fault that the plug-in exists for: the cost is computed afresh, higher, and costIsFixed is
 // lost.
 #include <cstring>
 #include <fstream>

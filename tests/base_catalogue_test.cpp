@@ -19,7 +19,7 @@ constexpr std::uint32_t nullSlot = 0;
 
 // An enchantment of the game's data: effects by index into the test's three base effects.
 struct BaseSpec {
-    std::uint32_t formId;  // nullSlot: a null slot in enchantmentList instead
+    std::uint32_t formId;  // nullSlot: a null slot in the DataHandler's enchantments instead
     std::uint32_t deliveryKind = 0;
     std::vector<int> effects{};
     bool known = true;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BaseMatching, ::testing::ValuesIn(matchCases), C
 class CatalogueReading : public CaptureTest {
 protected:
     // dynamicCast calls while the action runs: reading the catalogue casts every enchantment
-    // of enchantmentList once, and nothing else in a menu visit casts.
+    // of the DataHandler's enchantments once, and nothing else in a menu visit casts.
     template <typename Action>
     unsigned castsDuring(Action action) {
         const unsigned before = world.callCounts().dynamicCast;

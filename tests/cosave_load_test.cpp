@@ -44,7 +44,7 @@ protected:
         }
         return entries;
     }
-    // The calls made after the nextRecordHeader that answered with that record header.
+    // The calls made after the GetNextRecordInfo that answered with that record header.
     std::vector<Op> callsAfterHeaderOf(std::uint32_t type, std::uint32_t version) {
         const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
         std::vector<Op> after;

@@ -32,7 +32,7 @@ protected:
     sim::EnchantmentItem* made = nullptr;
 };
 
-TEST_F(MissingGameRecords, NoCreatedEnchantmentRegistryAtClosingCapturesNothing) {
+TEST_F(MissingGameRecords, NoPersistentFormManagerAtClosingCapturesNothing) {
     startNewGame();
     sim::setSingleton(sim::Singleton::persistentFormManager, nullptr);
     openCraftingMenu();
@@ -56,7 +56,7 @@ struct NoNameCase {
 };
 
 const NoNameCase noNameCases[] = {
-    {"NoInterfaceStringTable", Lacking::interfaceStrings},
+    {"NoUIStringHolder", Lacking::interfaceStrings},
     {"NoWatchedMenuName", Lacking::watchedMenuName},
 };
 
@@ -80,7 +80,7 @@ TEST_P(NoMenuName, CraftingMenuIsNeverWatched) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoMenuName, ::testing::ValuesIn(noNameCases), CaseName());
 
-TEST_F(MissingGameRecords, NoMenuRegistryAtHookUpAddsNoSink) {
+TEST_F(MissingGameRecords, NoMenuManagerAtHookUpAddsNoSink) {
     sim::setSingleton(sim::Singleton::menuManager, nullptr);
     startNewGame();
     world.publishSingletons();

@@ -19,7 +19,7 @@ struct QueryCase {
     sim::HostOptions host;
     bool accepted;
     std::string lineAfterBanner;            // the refusal, with the log's own line break
-    std::vector<std::uint32_t> interfaces;  // what the plug-in asked findInterface for
+    std::vector<std::uint32_t> interfaces;  // what the plug-in asked QueryInterface for
 };
 
 // Each refusal case also breaks the conditions tested after it, so a check made out of order

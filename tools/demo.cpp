@@ -139,13 +139,15 @@ int firstRun(const std::string& folder, bool withSigilward) {
                                  {.baseEffect = data.chaosFrost, .magnitude = 25, .duration = 1},
                                  {.baseEffect = data.chaosShock, .magnitude = 40, .duration = 1}});
     std::cout << "  Enchants a sword with Chaos Damage: enchantment "
-              << tools::hex8(sword->form.formId) << ", magnitudes " << magnitudes(sword) << ", "
-              << costLine(sword) << ".\n";
+              << tools::hex8(sword->form.formId) << " (the game lists it with the weapons' "
+              << "enchantments), magnitudes " << magnitudes(sword) << ", " << costLine(sword)
+              << ".\n";
     const sim::EnchantmentItem* ring =
         world.enchantItem(sim::Enchanted::wornItem,
                           {{.baseEffect = data.fortifyOneHanded, .magnitude = 15, .duration = 60}});
     std::cout << "  Enchants a ring with Fortify One-handed: enchantment "
-              << tools::hex8(ring->form.formId) << ", " << costLine(ring) << ".\n";
+              << tools::hex8(ring->form.formId) << " (listed with the worn items' enchantments), "
+              << costLine(ring) << ".\n";
 
     world.closeMenu(sim::craftingMenu);
     std::cout << "  Closes the menu; Chaos Damage's effects with conditions: "
