@@ -1,5 +1,5 @@
 # The two commands of the README, each doing its own set-up on a fresh Debian machine.
-.PHONY: all build demo test package bench format clean
+.PHONY: all build demo test package bench fuzz format clean
 
 all: build
 
@@ -19,6 +19,17 @@ bench:
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim --target capture_bench
 	build/linux-sim/bench/capture_bench
+
+# Fuzzes the co-save load for FUZZ_SECONDS (default ten minutes); what it finds stays in
+# build/linux-fuzz: new inputs in fuzz-corpus/, a failing one as crash-* or timeout-*.
+FUZZ_SECONDS ?= 600
+fuzz:
+	@tools/ensure-packages.sh fuzz
+	cmake --preset linux-fuzz >/dev/null
+	cmake --build --preset linux-fuzz --target cosave_load_fuzzer
+	ASAN_OPTIONS=detect_leaks=0 build/linux-fuzz/tests/fuzz/cosave_load_fuzzer \
+		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+		-artifact_prefix=build/linux-fuzz/ build/linux-fuzz/fuzz-corpus tests/fuzz/corpus
 
 package:
 	@tools/ensure-packages.sh windows

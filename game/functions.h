@@ -13,8 +13,17 @@ using DynamicCast = void*(GAME_CDECL*)(void* object, std::int32_t vfDelta, const
                                        const void* toType, std::int32_t isReference);
 using AddEventSink = void(GAME_THISCALL_POINTER*)(void* source, GameUnusedEdx, void* sink);
 
+// The game's function at a fixed address, read at run time: clang turns a call through a
+// constant address into a direct, position-relative call, which in a position-independent
+// library lands at the library's load address plus the game's address instead.
+template <class Function>
+Function gameFunction(std::uintptr_t address) {
+    const volatile std::uintptr_t at = address;
+    return reinterpret_cast<Function>(at);
+}
+
 inline GameForm* lookupFormById(std::uint32_t formId) {
-    return reinterpret_cast<LookupFormById>(address::lookupFormById)(formId);
+    return gameFunction<LookupFormById>(address::lookupFormById)(formId);
 }
 
 inline const void* formType() { return reinterpret_cast<const void*>(address::formTypeDescriptor); }
@@ -23,15 +32,15 @@ inline const void* enchantmentType() {
 }
 
 inline GameEnchantment* castToEnchantment(GameForm* form) {
-    return static_cast<GameEnchantment*>(reinterpret_cast<DynamicCast>(address::dynamicCast)(
-        form, 0, formType(), enchantmentType(), 0));
+    return static_cast<GameEnchantment*>(
+        gameFunction<DynamicCast>(address::dynamicCast)(form, 0, formType(), enchantmentType(), 0));
 }
 
 inline GameForm* castToForm(GameEnchantment* enchantment) {
-    return static_cast<GameForm*>(reinterpret_cast<DynamicCast>(address::dynamicCast)(
+    return static_cast<GameForm*>(gameFunction<DynamicCast>(address::dynamicCast)(
         enchantment, 0, enchantmentType(), formType(), 0));
 }
 
 inline void addEventSink(void* source, void* sink) {
-    reinterpret_cast<AddEventSink>(address::addEventSink)(source, nullptr, sink);
+    gameFunction<AddEventSink>(address::addEventSink)(source, nullptr, sink);
 }

@@ -63,6 +63,7 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
     std::uint32_t patched = 0;
     bool aborted = false;
     bool dataEnded = false;
+    bool lastWasEmpty = false;
     std::uint32_t type = 0, version = 0, remaining = 0;
     while (cosave->nextRecordHeader(&type, &version, &remaining)) {
         if (type != recordType) {
@@ -76,6 +77,11 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
             aborted = true;
             break;
         }
+        // Past the end of the file the host shows the last header again, as often as the
+        // block's record count says: once the record just read is empty and so was the one
+        // before, nothing more can follow.
+        if (remaining == 0 && lastWasEmpty) break;
+        lastWasEmpty = remaining == 0;
         // Reading stops at an entry the file did not hold: past that, the host has nothing
         // more to give, however long the record's header says it is.
         while (remaining != 0 && !dataEnded) {

@@ -7,8 +7,6 @@ namespace sim {
 namespace {
 
 constexpr std::size_t headerSize = 20;
-constexpr std::size_t blockHeaderSize = 12;
-constexpr std::size_t recordHeaderSize = 12;
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -108,7 +106,10 @@ std::vector<std::uint8_t> encodeCosave(const CosaveFile& file) {
     for (const CosaveBlock& block : file.blocks) {
         std::vector<std::uint8_t> records;
         for (const CosaveRecord& record : block.records) appendRecord(records, record);
-        appendBlock(out, block.uniqueId, static_cast<std::uint32_t>(block.records.size()), records);
+        appendBlock(
+            out, block.uniqueId,
+            block.claimedRecordCount.value_or(static_cast<std::uint32_t>(block.records.size())),
+            records);
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ CosaveRecord makeRecord(std::uint32_t type, std::uint32_t version, std::vector<s
 struct CosaveBlock {
     std::uint32_t uniqueId = 0;
     std::vector<CosaveRecord> records;
+    // As the block's header says, when it is not the number of records (a damaged file).
+    std::optional<std::uint32_t> claimedRecordCount{};
 };
 
 struct CosaveFile {

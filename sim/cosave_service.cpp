@@ -224,7 +224,7 @@ void CosaveService::copyFromFile(void* into, std::uint32_t length, std::uint32_t
     position_ += length;
 }
 
-bool CosaveService::nextRecord(RecordHeader& header) {
+bool CosaveService::nextRecord(RecordHeader& header, bool& headerCopied) {
     if (recordOpen_) {
         position_ += current_.length;
         --recordsLeft_;
@@ -237,6 +237,7 @@ bool CosaveService::nextRecord(RecordHeader& header) {
         appendLittleEndian(bytes, field);
     std::uint32_t copied = 0;
     copyFromFile(bytes.data(), recordHeaderSize, copied);
+    headerCopied = copied == recordHeaderSize;
     current_ = {get32(bytes, 0), get32(bytes, 4), get32(bytes, 8)};
     recordOpen_ = true;
     header = current_;
@@ -255,7 +256,8 @@ bool CosaveService::getNextRecordInfo(std::uint32_t* type, std::uint32_t* versio
     if (type == nullptr || version == nullptr || length == nullptr)
         halt("GetNextRecordInfo with a null pointer for the type, version or length");
     RecordHeader header;
-    const bool found = nextRecord(header);
+    bool headerCopied = false;
+    const bool found = nextRecord(header, headerCopied);
     CosaveCall call{.op = CosaveOp::getNextRecordInfo, .result = found};
     if (found) {
         *type = call.type = header.type;
@@ -270,8 +272,12 @@ std::uint32_t CosaveService::readRecordData(void* buffer, std::uint32_t length) 
     if (!recordOpen_) halt("ReadRecordData with no record open");
     std::uint32_t copied = 0;
     const std::uint32_t reported = readData(buffer, length, copied);
-    calls_.push_back(
-        {.op = CosaveOp::readRecordData, .length = length, .result = reported, .copied = copied});
+    const auto* given = static_cast<const std::uint8_t*>(buffer);
+    calls_.push_back({.op = CosaveOp::readRecordData,
+                      .length = length,
+                      .result = reported,
+                      .copied = copied,
+                      .bytes = std::vector<std::uint8_t>(given, given + copied)});
     return reported;
 }
 
@@ -288,11 +294,13 @@ bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut
     return true;
 }
 
-// The extender reads each record of its own block whole, through the same reading state.
+// The extender reads each record of its own block whole, through the same reading state, and
+// stops where the file ends.
 void CosaveService::readOwnBlock() {
     std::uint8_t chunk[4096];
     RecordHeader header;
-    while (nextRecord(header)) {
+    bool headerCopied = false;
+    while (nextRecord(header, headerCopied) && headerCopied) {
         std::uint32_t copied = 0;
         while (current_.length != 0 && readData(chunk, sizeof chunk, copied) != 0 && copied != 0) {
         }
@@ -323,14 +331,18 @@ bool CosaveService::load(const std::vector<std::uint8_t>* file) {
         for (const auto& [handle, each] : plugins) {
             if (!each.hasUniqueId || each.uniqueId != uniqueId) continue;
             hadBlock[handle] = true;
-            if (each.load != nullptr) runCallback(each.load, "a plug-in's load callback");
+            if (each.load == nullptr) continue;
+            loadCallbackStarts_.push_back(calls_.size());
+            runCallback(each.load, "a plug-in's load callback");
         }
         position_ = blockEnd;
     }
     const auto plugins = plugins_;
-    for (const auto& [handle, each] : plugins)
-        if (!hadBlock[handle] && each.load != nullptr)
-            runCallback(each.load, "a plug-in's load callback");
+    for (const auto& [handle, each] : plugins) {
+        if (hadBlock[handle] || each.load == nullptr) continue;
+        loadCallbackStarts_.push_back(calls_.size());
+        runCallback(each.load, "a plug-in's load callback");
+    }
     file_ = nullptr;
     return true;
 }

@@ -50,6 +50,7 @@ struct CosaveCall {
     std::uint32_t length = 0;   // bytes offered or asked for; the length getNextRecordInfo gave
     std::uint32_t result = 0;   // 1/0 for true/false; readRecordData: the length it reported
     std::uint32_t copied = 0;   // readRecordData: the bytes the file really gave
+    std::vector<std::uint8_t> bytes{};  // readRecordData: those bytes
 };
 
 class CosaveService {
@@ -62,7 +63,12 @@ public:
 
     SKSESerializationInterface* serializationInterface() { return &interface_; }
     const std::vector<CosaveCall>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    // Where in calls() each load callback of the plug-in began, in the order they ran.
+    const std::vector<std::size_t>& loadCallbackStarts() const { return loadCallbackStarts_; }
+    void clearCalls() {
+        calls_.clear();
+        loadCallbackStarts_.clear();
+    }
     // While set, OpenRecord answers false and opens nothing: a host no release of the script
     // extender for this runtime is (its OpenRecord always answers true).
     void setOpenRecordRefuses(bool refuses) { openRecordRefuses_ = refuses; }
@@ -116,7 +122,9 @@ private:
     void appendToBlock(const void* buffer, std::uint32_t length);
     // The reading state's own moves, shared by the plug-ins' calls and the extender's reading
     // of its own block.
-    bool nextRecord(RecordHeader& header);
+    // False when the block's records are used up; headerCopied tells whether the file still
+    // held the header.
+    bool nextRecord(RecordHeader& header, bool& headerCopied);
     std::uint32_t readData(void* buffer, std::uint32_t length, std::uint32_t& copied);
     void copyFromFile(void* into, std::uint32_t length, std::uint32_t& copied);
     void readOwnBlock();
@@ -124,6 +132,7 @@ private:
     SKSESerializationInterface interface_{};
     std::map<PluginHandle, Plugin> plugins_;
     std::vector<CosaveCall> calls_;
+    std::vector<std::size_t> loadCallbackStarts_;
     bool openRecordRefuses_ = false;
 
     // The save in progress: the block of the plug-in being called.

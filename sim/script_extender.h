@@ -63,6 +63,9 @@ public:
     // Every call the plug-in made on the co-save service, in order.
     const std::vector<CosaveCall>& cosaveCalls() const { return service_.calls(); }
     void clearCosaveCalls() { service_.clearCalls(); }
+    const std::vector<std::size_t>& loadCallbackStarts() const {
+        return service_.loadCallbackStarts();
+    }
     void setOpenRecordRefuses(bool refuses) { service_.setOpenRecordRefuses(refuses); }
 
     // A new game: the revert callbacks.

@@ -151,6 +151,29 @@ TEST_F(Loading, WithoutABlockThePluginIsShownTheLastHeaderReadAndChangesNothing)
     EXPECT_EQ(calls[0].length, 0u);
 }
 
+// A block whose header claims far more records than it holds. Past the end of the file the
+// host shows the last header again, emptied by the reads, each time it is asked; the second
+// empty one in a row ends the load instead of billions of rounds.
+TEST_F(Loading, OverlongRecordCountEndsAtTheSecondEmptyHeader) {
+    sim::EnchantmentItem* a = enchantment(0xFF000890);
+    sim::EnchantmentItem* b = enchantment(0xFF000891);
+    sim::CosaveFile file =
+        session::cosaveOf({dataRecord({{0xFF000890, 1, 91, 0, 0}, {0xFF000891, 1, 92, 0, 0}})});
+    file.blocks.back().claimedRecordCount = 4000000000u;
+    run.extender.clearCosaveCalls();
+    const auto began = std::chrono::steady_clock::now();
+
+    run.extender.loadCosave(file);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    EXPECT_EQ(a->cost, 91u);
+    EXPECT_EQ(b->cost, 92u);
+    EXPECT_EQ(afterBanner(home.readLog()), loading + patchedLine(2));
+    EXPECT_EQ(session::operations(run.extender.cosaveCalls()),
+              (std::vector<Op>{Op::getNextRecordInfo, Op::readRecordData, Op::readRecordData,
+                               Op::getNextRecordInfo, Op::getNextRecordInfo}));
+}
+
 struct AbortCase {
     const char* name;
     std::uint32_t type;

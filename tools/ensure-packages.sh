@@ -4,6 +4,9 @@
 #   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
 #   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, Wine and zip
 #   ensure-packages.sh bench     the Linux build, plus Google Benchmark for i386
+#   ensure-packages.sh fuzz      the Linux build, plus clang and its sanitizer and libFuzzer
+#                                runtimes (the 64-bit package holds the i386 ones too; its
+#                                i386 twin would take g++-multilib away)
 set -euo pipefail
 
 profile=${1:-linux}
@@ -12,6 +15,7 @@ case "$profile" in
     linux) ;;
     windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "ensure-packages.sh: unknown set '$profile'" >&2; exit 2 ;;
 esac
 

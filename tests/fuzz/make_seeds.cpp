@@ -1,0 +1,91 @@
+// Writes the fuzzer's seed corpus: co-saves of the kinds a player's game holds, sound and
+// damaged, for the fuzz target's game of eight enchantments from 0xFF000800. The committed
+// corpus (tests/fuzz/corpus) is this program's output, and a real co-save as real-cosave:
+//   build/linux-fuzz/tests/fuzz/make_seeds tests/fuzz/corpus
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/cosave_file.h"
+#include "sim/extender_block.h"
+#include "sim/sigilward_entries.h"
+
+namespace {
+
+using Entries = std::vector<sim::SigilwardEntry>;
+
+sim::CosaveRecord data(const Entries& entries) {
+    return sim::makeRecord(sim::sigilwardRecordType, sim::sigilwardRecordVersion,
+                           sim::encodeEntries(entries));
+}
+
+sim::CosaveFile cosave(std::vector<sim::CosaveBlock> blocks) {
+    sim::CosaveFile file;
+    file.blocks.push_back(sim::extenderBlock({"Skyrim.esm", "Update.esm", "Dragonborn.esm"}));
+    for (sim::CosaveBlock& block : blocks) file.blocks.push_back(std::move(block));
+    return file;
+}
+
+sim::CosaveBlock ours(std::vector<sim::CosaveRecord> records) {
+    return {sim::sigilwardUniqueId, std::move(records)};
+}
+
+const Entries three = {
+    {0xFF000800, 1, 410, 1, 0x00049BB7}, {0xFF000801, 1, 52, 0, 0}, {0xFF000802, 0x5, 7, 0, 0}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    int written = 0;
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        written += sim::writeFileBytes(folder + "/" + name, bytes) ? 1 : 0;
+    };
+    const auto file = [&](const char* name, const sim::CosaveFile& contents) {
+        write(name, sim::encodeCosave(contents));
+    };
+
+    file("sound", cosave({ours({data(three)})}));
+    file("without-our-block", cosave({}));
+    file("other-plugin-last",
+         cosave({ours({data(three)}), {sim::fourCC("NIOV"), {data({three[1]}), data({})}}}));
+    file("no-block-other-last", cosave({{sim::fourCC("ABCD"), {data(three), data({})}}}));
+    file("two-records-and-an-empty",
+         cosave({ours({data({three[0]}), data({}), data({three[1]})})}));
+    file("unknown-forms",
+         cosave({ours({data({{0xFF000999, 1, 80, 0, 0}, {0x0001A332, 1, 90, 0, 0}, three[2]})})}));
+    file("twice-one-enchantment", cosave({ours({data({{0xFF000803, 0x2, 100, 0, 0}}),
+                                                data({{0xFF000803, 0x4, 200, 1, 7}})})}));
+    file("other-type",
+         cosave({ours({data({three[0]}), sim::makeRecord(sim::fourCC("ABCD"), 1, {})})}));
+    file("other-version",
+         cosave({ours({sim::makeRecord(sim::sigilwardRecordType, 2, sim::encodeEntries(three))})}));
+    file("our-block-twice", cosave({ours({data({three[0]})}), ours({data({three[1]})})}));
+
+    std::vector<std::uint8_t> partial = sim::encodeEntries({three[0], three[1]});
+    partial.insert(partial.end(), {0x02, 0x08, 0x00, 0xFF, 0x01});
+    file("partial-entry",
+         cosave({ours({sim::makeRecord(sim::sigilwardRecordType, 1, partial), data({three[2]})})}));
+
+    sim::CosaveRecord overlong = data({three[0], three[1]});
+    overlong.length = 4000000000u;
+    file("overlong-last", cosave({ours({overlong})}));
+    file("overlong-then-another", cosave({ours({overlong, data({three[2]})})}));
+
+    sim::CosaveFile countless = cosave({ours({data(three)})});
+    countless.blocks.back().claimedRecordCount = 4000000000u;
+    file("overlong-record-count", countless);
+
+    std::vector<std::uint8_t> cut = sim::encodeCosave(cosave({ours({data(three)})}));
+    cut.resize(cut.size() - 30);
+    write("cut-in-an-entry", cut);
+    write("header-only", sim::encodeFileHeader(sim::CosaveFile{}, 0));
+
+    std::printf("wrote %d seeds to %s\n", written, folder.c_str());
+    return written == 16 ? 0 : 1;
+}
