@@ -3,12 +3,18 @@
 
 #include <cstdlib>
 
-#include "host/log.h"
 #include "host/system_folder.h"
+
+namespace {
+
+// The shell's own number for the Documents folder, as Windows knows it.
+constexpr int shellDocumentsFolder = 5;  // CSIDL_PERSONAL
+
+}  // namespace
 
 std::string systemFolderPath(int folderId) {
     const char* home = std::getenv("HOME");
-    if (folderId != documentsFolder || home == nullptr || *home == '\0') return {};
+    if (folderId != shellDocumentsFolder || home == nullptr || *home == '\0') return {};
     return std::string(home) + "/Documents";
 }
 

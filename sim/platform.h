@@ -27,6 +27,10 @@ std::string createTempFolder();
 // Removes the folder and everything in it.
 void removeFolderTree(const std::string& path);
 
+// Whether this process holds the file open: Linux lists its open files under /proc/self/fd;
+// Windows refuses to open, without sharing, a file that is open.
+bool isOpenInThisProcess(const std::string& path);
+
 // The folder the plug-in's log facility takes as the user's Documents folder.
 std::string documentsFolder();
 

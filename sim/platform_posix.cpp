@@ -1,10 +1,12 @@
 // Linux: the game's fixed addresses are free in a 32-bit process and can be mapped outright.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <ftw.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,24 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return
 
 void removeFolderTree(const std::string& path) {
     nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+bool isOpenInThisProcess(const std::string& path) {
+    char wanted[PATH_MAX];
+    if (realpath(path.c_str(), wanted) == nullptr) return false;
+    DIR* open = opendir("/proc/self/fd");
+    if (open == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(open)) {
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0) continue;
+        target[length] = '\0';
+        found = found || std::strcmp(target, wanted) == 0;
+    }
+    closedir(open);
+    return found;
 }
 
 std::string documentsFolder() {

@@ -79,6 +79,14 @@ void removeFolderTree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
+bool isOpenInThisProcess(const std::string& path) {
+    HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (alone == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(alone);
+    return false;
+}
+
 // The plug-in asks the shell, as the real game's plug-ins do.
 std::string documentsFolder() {
     char path[MAX_PATH] = {};

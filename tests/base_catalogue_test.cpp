@@ -62,6 +62,7 @@ const MatchCase matchCases[] = {
     {"OneEffectMoreDoesNotMatch", {{0x100, 0, {0, 1, 2}}}, 0, {0, 1}, 0},
     {"OneEffectLessDoesNotMatch", {{0x100, 0, {0}}}, 0, {0, 1}, 0},
     {"SameCountOtherEffectDoesNotMatch", {{0x100, 0, {0, 2}}}, 0, {0, 1}, 0},
+    {"OtherFirstEffectDoesNotMatch", {{0x100, 0, {2, 1}}}, 0, {0, 1}, 0},
     {"NullBaseEffectNeverMatches",
      {{0x100, 0, {0, noEffect}}, {0x101, 0, {noEffect, 1}}},
      0,

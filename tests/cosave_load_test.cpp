@@ -174,6 +174,27 @@ TEST_F(Loading, OverlongRecordCountEndsAtTheSecondEmptyHeader) {
                                Op::getNextRecordInfo, Op::getNextRecordInfo}));
 }
 
+// An entry whose conditionsCopied is neither 0 nor 1 is none the plug-in wrote: the bytes the
+// host gave are not the plug-in's, and nothing after them can be trusted.
+TEST_F(Loading, EntryThePluginCannotHaveWrittenEndsTheLoad) {
+    sim::EnchantmentItem* before = enchantment(0xFF0008A0);
+    sim::EnchantmentItem* foreign = enchantment(0xFF0008A1);
+    sim::EnchantmentItem* after = enchantment(0xFF0008A2);
+
+    load({dataRecord({{0xFF0008A0, 1, 161, 1, 0x00049BB7},
+                      {0xFF0008A1, 1, 162, 2, 0x00049BB7},
+                      {0xFF0008A2, 1, 163, 0, 0}})});
+
+    EXPECT_EQ(before->cost, 161u);
+    EXPECT_EQ(foreign->cost, 5000u);
+    EXPECT_EQ(after->cost, 5000u);
+    EXPECT_EQ(
+        afterBanner(home.readLog()),
+        loading +
+            "Error Reading From Cosave: INVALID CHUNK SIZE (20 Expected 20) -- Data Entry Will Be Skipped.\n" +
+            patchedLine(1));
+}
+
 struct AbortCase {
     const char* name;
     std::uint32_t type;

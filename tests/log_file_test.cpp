@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plugin_session.h"
+#include "sim/platform.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ TEST(LogFile, EachMessageIsInTheFileAsSoonAsItIsWritten) {
     EXPECT_EQ(home.readLog(), banner + "Initializing...\n");
     run.extender.collectCosave();
     EXPECT_EQ(home.readLog(), banner + "Initializing...\nSaving...\n");
+}
+
+// The game unloads its plug-ins only as it exits; the log must be whole and closed by then.
+TEST(LogFile, IsClosedWhenTheLibraryIsUnloaded) {
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    run.extender.newGame();
+    ASSERT_TRUE(sim::platform::isOpenInThisProcess(home.logPath()));
+
+    run.extender.unloadPlugin();
+
+    EXPECT_FALSE(sim::platform::isOpenInThisProcess(home.logPath()));
+    EXPECT_EQ(home.readLog(), banner + "Initializing...\n");
 }
 
 }  // namespace

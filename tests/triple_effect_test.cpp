@@ -164,7 +164,7 @@ TEST_P(TripleCosts, EachOfTheThreeIsPricedFromDurationMagnitudeAndBaseCost) {
 INSTANTIATE_TEST_SUITE_P(Cases, TripleCosts, ::testing::ValuesIn(costCases), CaseName());
 
 // Which entries of a made enchantment belong to the family decides whether anything changes.
-enum class Kind { s0, s1, s2, other, belowRange, aboveRange, nullEntry };
+enum class Kind { s0, s1, s2, other, belowRange, aboveRange, noBaseEffect, nullEntry };
 
 struct FamilyCase {
     const char* name;
@@ -185,6 +185,9 @@ const FamilyCase familyCases[] = {
      true},
     {"TwoEffectsOnly", {{Kind::s0, 5}, {Kind::s1, 8}}, false},
     {"TwoSpecialOfThree", {{Kind::s0, 5}, {Kind::other, 5}, {Kind::s2, 8}}, false},
+    {"EntryWithoutABaseEffectIsNotSpecial",
+     {{Kind::s0, 5}, {Kind::s1, 5}, {Kind::noBaseEffect, 8}},
+     false},
     {"FourSpecial", {{Kind::s0, 5}, {Kind::s1, 5}, {Kind::s2, 8}, {Kind::s0, 5}}, false},
 };
 
@@ -202,6 +205,8 @@ protected:
                 return world.addBaseEffect(specialFormId(2, 0) - 1, 1.0f);
             case Kind::aboveRange:
                 return world.addBaseEffect(specialFormId(2, 3), 1.0f);
+            case Kind::noBaseEffect:
+                return nullptr;
             default:
                 return world.addBaseEffect(0x00012EB7, 1.0f);
         }
@@ -286,6 +291,23 @@ TEST_P(DragonbornPosition, GivesTheTopByteOfTheFamilysFormIds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DragonbornPosition, ::testing::ValuesIn(dataFileCases), CaseName());
+
+// The game's data files do not change while it runs: where Dragonborn.esm stands is read at the
+// first enchantment of three effects or more, and kept.
+TEST_F(TripleEffect, DragonbornsPositionIsReadOnce) {
+    world.setDataFiles({"Skyrim.esm", "Dragonborn.esm"});
+    const sim::EnchantmentItem* first = addFamilyOf(0x01);
+    capture();
+    ASSERT_EQ(first->effects[0]->magnitude, 8.0f);
+
+    world.setDataFiles({"Skyrim.esm", "Update.esm", "Dragonborn.esm"});
+    const sim::EnchantmentItem* atTheOldPosition = addFamilyOf(0x01);
+    const sim::EnchantmentItem* atTheNewPosition = addFamilyOf(0x02);
+    closeCraftingMenu();
+
+    EXPECT_EQ(atTheOldPosition->effects[0]->magnitude, 8.0f);
+    EXPECT_EQ(atTheNewPosition->effects[0]->magnitude, 5.0f);
+}
 
 }  // namespace
 }  // namespace capture_test
