@@ -2,7 +2,6 @@
 // the ABI layer because virtual tables are compiler-specific.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "game/abi.h"
@@ -33,5 +32,3 @@ protected:
     ~BSTEventSink() = default;
 #endif
 };
-
-inline constexpr std::size_t sinkEventSlot = 1;
