@@ -8,7 +8,7 @@
 #include "capture/menu_watcher.h"
 #include "game/functions.h"
 #include "host/log.h"
-#include "plugin/record_table.h"
+#include "records/record_table.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ void GAME_CDECL onSave(CosaveInterface* cosave) {
     if (hookUpPending) hookUpGame();
     if (recordTable.empty()) return;
     if (!cosave->beginRecord(recordType, recordVersion)) return;
-    for (const auto& [enchantment, record] : recordTable)
-        cosave->appendRecordData(&record, sizeof record);
+    for (const RecordTable::Entry& entry : recordTable)
+        cosave->appendRecordData(&entry.record, sizeof entry.record);
 }
 
 void GAME_CDECL onLoad(CosaveInterface* cosave) {
@@ -84,6 +84,7 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
         }
         if (dataEnded) break;
     }
+    recordTable.sortAppended();
     if (patched != 0 && !aborted)
         logMessage("  %u Enchantment Records Successfully Patched.\n", patched);
 }
@@ -105,6 +106,6 @@ std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
     if (enchantment == nullptr) return 0;
     enchantment->costFlags |= record.costFlags;
     enchantment->cost = record.cost;
-    recordTable[enchantment] = record;
+    recordTable.append(enchantment, record);
     return 1;
 }
