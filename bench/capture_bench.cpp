@@ -132,26 +132,33 @@ void closingWithNothingMade(benchmark::State& state) {
 BENCHMARK(closingWithNothingMade)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 constexpr std::uint32_t savedRecords = 10000;
-constexpr std::int64_t runsPerTurn = 25;
+constexpr std::size_t runsPerTurn = 20;
 
 // Sigilward and the bare plug-in take turns in the same game, runsPerTurn runs at a time, so a
-// drift of the machine's speed shows in both. Each run begins with the host's log of calls
-// emptied, as it would otherwise grow with every run.
+// drift of the machine's speed shows in both; the first runs after a change of plug-in find
+// cold caches and are not counted. Each run begins with the host's log of calls emptied, as it
+// would otherwise grow with every run.
 template <class Run>
 void timeAgainstBarePlugin(benchmark::State& state, Result result, bench::ModdedGame& game,
                            const std::vector<std::uint8_t>& cosave, Run&& run) {
+    constexpr int warmUpRuns = 3;
     std::vector<double> figureTimes, floorTimes;
     const auto timedRun = [&] {
         game.extender.clearCosaveCalls();
         return nanosecondsOf(run);
     };
+    const auto warmUp = [&] {
+        for (int i = 0; i < warmUpRuns; ++i) timedRun();
+    };
     for (auto _ : state) {
+        if (figureTimes.size() % runsPerTurn == 0) warmUp();
         figureTimes.push_back(timedRun());
         state.SetIterationTime(figureTimes.back() * 1e-9);
         if (figureTimes.size() % runsPerTurn != 0) continue;
         if (!game.replacePlugin(BARE_PLUGIN_PATH, cosave))
             return state.SkipWithError("the bare plug-in did not start");
-        for (std::int64_t i = 0; i < runsPerTurn; ++i) floorTimes.push_back(timedRun());
+        warmUp();
+        for (std::size_t i = 0; i < runsPerTurn; ++i) floorTimes.push_back(timedRun());
         if (!game.replacePlugin(sim::pluginPath(), cosave))
             return state.SkipWithError("the plug-in did not start again");
     }
@@ -177,7 +184,7 @@ void loadingASave(benchmark::State& state) {
                           game, cosave, [&] { game.extender.loadCosaveBytes(cosave); });
 }
 BENCHMARK(loadingASave)
-    ->Iterations(4 * runsPerTurn)
+    ->Iterations(6 * runsPerTurn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -190,7 +197,7 @@ void savingTheGame(benchmark::State& state) {
                           game, cosave, [&] { game.extender.collectCosave(); });
 }
 BENCHMARK(savingTheGame)
-    ->Iterations(4 * runsPerTurn)
+    ->Iterations(6 * runsPerTurn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
