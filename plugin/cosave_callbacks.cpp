@@ -36,6 +36,29 @@ void reportBadEntry(std::uint32_t bytesGiven) {
         bytesGiven, static_cast<std::uint32_t>(sizeof(EnchantmentRecord)));
 }
 
+// Reads one entry of the current record and puts it onto its enchantment: 1 when patched,
+// 0 when skipped. dataEnded is set when the entry shows the co-save holds no more data.
+std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
+    EnchantmentRecord record;
+    std::memset(&record, unreadByte, sizeof record);
+    const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
+    if (bytesRead != sizeof record) {
+        reportBadEntry(bytesRead);
+        return 0;
+    }
+    if (!canBeOurs(record)) {
+        reportBadEntry(bytesBeforeFill(record));
+        dataEnded = true;
+        return 0;
+    }
+    GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));
+    if (enchantment == nullptr) return 0;
+    enchantment->costFlags |= record.costFlags;
+    enchantment->cost = record.cost;
+    recordTable.append(enchantment, record);
+    return 1;
+}
+
 }  // namespace
 
 void GAME_CDECL onRevert(CosaveInterface* /*cosave*/) {
@@ -87,25 +110,4 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
     recordTable.sortAppended();
     if (patched != 0 && !aborted)
         logMessage("  %u Enchantment Records Successfully Patched.\n", patched);
-}
-
-std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
-    EnchantmentRecord record;
-    std::memset(&record, unreadByte, sizeof record);
-    const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
-    if (bytesRead != sizeof record) {
-        reportBadEntry(bytesRead);
-        return 0;
-    }
-    if (!canBeOurs(record)) {
-        reportBadEntry(bytesBeforeFill(record));
-        dataEnded = true;
-        return 0;
-    }
-    GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));
-    if (enchantment == nullptr) return 0;
-    enchantment->costFlags |= record.costFlags;
-    enchantment->cost = record.cost;
-    recordTable.append(enchantment, record);
-    return 1;
 }

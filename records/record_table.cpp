@@ -36,11 +36,6 @@ void RecordTable::put(const GameEnchantment* enchantment, const EnchantmentRecor
         entries_.insert(at, Entry{enchantment, record});
 }
 
-void RecordTable::append(const GameEnchantment* enchantment, const EnchantmentRecord& record) {
-    if (!entries_.empty() && !below(entries_.back().enchantment, enchantment)) sorted_ = false;
-    entries_.push_back(Entry{enchantment, record});
-}
-
 void RecordTable::sortAppended() {
     if (sorted_) return;
     // Stable, so that entries under one address stay in the order they were appended.

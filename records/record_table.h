@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/forms.h"
@@ -45,8 +46,13 @@ public:
     void put(const GameEnchantment* enchantment, const EnchantmentRecord& record);
 
     // A load takes the entries in the file's order, which need not be the addresses' order:
-    // it appends them all, then sorts once. Until then find and put must not be used.
-    void append(const GameEnchantment* enchantment, const EnchantmentRecord& record);
+    // it appends them all, then sorts once. Until then find and put must not be used. Inline:
+    // a load appends every entry it reads.
+    void append(const GameEnchantment* enchantment, const EnchantmentRecord& record) {
+        if (!entries_.empty() && !std::less<>()(entries_.back().enchantment, enchantment))
+            sorted_ = false;
+        entries_.push_back(Entry{enchantment, record});
+    }
     // Of entries appended under one address, the last one is kept.
     void sortAppended();
 
