@@ -1,6 +1,9 @@
 // What the crafting menu, a load and a save cost the game's frame with the real plug-in in a
-// heavily modded game, each beside its floor: what a bare plug-in cannot avoid doing over the
-// same memory (bare_plugin.h), timed in the same run, iteration for iteration.
+// heavily modded game (modded_game.h), each beside its floor: what a bare plug-in cannot avoid
+// doing over the same memory, timed in the same run. The menu's floors are loops of the
+// benchmark's own (floors.h), timed iteration for iteration with the plug-in; those of a load
+// and a save are a bare plug-in library (bare_plugin.cpp) that takes turns with Sigilward
+// under the same simulated script extender.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

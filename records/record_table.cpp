@@ -7,7 +7,7 @@ RecordTable recordTable;
 
 namespace {
 
-// Addresses of unrelated objects are ordered by std::less, as the language wants it.
+// std::less orders any two addresses, where < between unrelated objects need not.
 bool below(const GameEnchantment* a, const GameEnchantment* b) {
     return std::less<const GameEnchantment*>()(a, b);
 }
