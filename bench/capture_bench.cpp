@@ -107,7 +107,7 @@ BENCHMARK(closingAfterMakingAnItem)
     ->Arg(smallScale.listed)
     ->Arg(50000)
     ->Arg(100000)
-    ->Iterations(60)
+    ->Iterations(150)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -120,7 +120,7 @@ void openingTheMenu(benchmark::State& state) {
         [&] { game.world.openMenu(sim::craftingMenu); },
         [&] { bench::bare::takeOffConditions(game.stashed()); });
 }
-BENCHMARK(openingTheMenu)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(openingTheMenu)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // With nothing made, closing is the write-back alone.
 void closingWithNothingMade(benchmark::State& state) {
@@ -132,7 +132,7 @@ void closingWithNothingMade(benchmark::State& state) {
         [&] { game.world.closeMenu(sim::craftingMenu); },
         [&] { bench::bare::putBackConditions(game.stashed()); });
 }
-BENCHMARK(closingWithNothingMade)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(closingWithNothingMade)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 constexpr std::uint32_t savedRecords = 10000;
 constexpr std::size_t runsPerTurn = 20;
@@ -187,7 +187,7 @@ void loadingASave(benchmark::State& state) {
                           game, cosave, [&] { game.extender.loadCosaveBytes(cosave); });
 }
 BENCHMARK(loadingASave)
-    ->Iterations(6 * runsPerTurn)
+    ->Iterations(10 * runsPerTurn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -200,7 +200,7 @@ void savingTheGame(benchmark::State& state) {
                           game, cosave, [&] { game.extender.collectCosave(); });
 }
 BENCHMARK(savingTheGame)
-    ->Iterations(6 * runsPerTurn)
+    ->Iterations(10 * runsPerTurn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
