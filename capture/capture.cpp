@@ -5,7 +5,7 @@
 #include "capture/base_catalogue.h"
 #include "capture/triple_effect.h"
 #include "game/registries.h"
-#include "plugin/record_table.h"
+#include "records/record_table.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ bool copyConditions(const GameEnchantment* base, GameEnchantment* enchantment) {
 // The game can free a created enchantment and give its address to a later one: an entry kept
 // under that address for another form id belongs to the one that is gone.
 bool alreadyCaptured(const GameEnchantment* enchantment) {
-    const auto found = recordTable.find(enchantment);
-    return found != recordTable.end() && found->second.formId == enchantment->form.formId;
+    const EnchantmentRecord* found = recordTable.find(enchantment);
+    return found != nullptr && found->formId == enchantment->form.formId;
 }
 
 void captureFrom(const CreatedEnchantmentList& list, bool& force) {
@@ -44,8 +44,8 @@ void captureFrom(const CreatedEnchantmentList& list, bool& force) {
         const GameEnchantment* base = findBaseEnchantment(enchantment);
         const bool copied = base != nullptr && copyConditions(base, enchantment);
 
-        recordTable[enchantment] = EnchantmentRecord{formId, costFixed, cost, copied ? 1u : 0u,
-                                                     copied ? base->form.formId : 0u};
+        recordTable.put(enchantment, EnchantmentRecord{formId, costFixed, cost, copied ? 1u : 0u,
+                                                       copied ? base->form.formId : 0u});
     }
 }
 

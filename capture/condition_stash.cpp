@@ -1,28 +1,66 @@
 #include "capture/condition_stash.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "game/registries.h"
 
 ConditionStash conditionStash;
 
-void stashAllConditions() {
-    static GameDataRegistry* const registry = gameDataRegistry();
-    if (registry == nullptr) return;
-    for (std::uint32_t i = 0; i < registry->enchantmentCount; ++i) {
-        const GameEnchantment* enchantment = enchantmentAt(registry, i);
-        if (enchantment != nullptr) stashConditions(enchantment);
-    }
+namespace {
+
+struct Stashed {
+    const GameEnchantment* enchantment;
+    GameEffectEntry* entry;
+    void* conditions;
+};
+
+bool walkedBefore(const Stashed& a, const Stashed& b) {
+    const std::less<const void*> below;
+    if (a.enchantment != b.enchantment) return below(a.enchantment, b.enchantment);
+    return below(a.entry, b.entry);
 }
 
-void stashConditions(const GameEnchantment* enchantment) {
+bool sameEntryOfSameEnchantment(const Stashed& a, const Stashed& b) {
+    return a.enchantment == b.enchantment && a.entry == b.entry;
+}
+
+void stashConditions(const GameEnchantment* enchantment, std::vector<Stashed>& stash) {
     if (enchantment->deliveryKind != 1) return;
-    std::map<GameEffectEntry*, void*> withConditions;
     for (std::uint32_t j = 0; j < enchantment->effectCount; ++j) {
         GameEffectEntry* entry = effectEntry(enchantment, j);
         if (entry != nullptr && entry->conditions != nullptr)
-            withConditions[entry] = entry->conditions;
+            stash.push_back({enchantment, entry, entry->conditions});
     }
-    if (withConditions.empty()) return;
-    conditionStash[enchantment] = std::move(withConditions);
+}
+
+}  // namespace
+
+void stashAllConditions() {
+    static GameDataRegistry* const registry = gameDataRegistry();
+    if (registry == nullptr) return;
+    std::vector<Stashed> stash;
+    for (std::uint32_t i = 0; i < registry->enchantmentCount; ++i) {
+        const GameEnchantment* enchantment = enchantmentAt(registry, i);
+        if (enchantment != nullptr) stashConditions(enchantment, stash);
+    }
+    // An enchantment listed twice, or an entry in one enchantment twice, is stashed once.
+    std::sort(stash.begin(), stash.end(), walkedBefore);
+    stash.erase(std::unique(stash.begin(), stash.end(), sameEntryOfSameEnchantment), stash.end());
+    for (const Stashed& each : stash) {
+        conditionStash.entries.push_back(each.entry);
+        conditionStash.conditions.push_back(each.conditions);
+    }
+}
+
+void takeOffStashedConditions() {
+    for (GameEffectEntry* entry : conditionStash.entries) entry->conditions = nullptr;
+}
+
+void putBackStashedConditions() {
+    const std::size_t count = conditionStash.entries.size();
+    for (std::size_t i = 0; i < count; ++i)
+        conditionStash.entries[i]->conditions = conditionStash.conditions[i];
 }

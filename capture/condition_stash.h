@@ -2,14 +2,21 @@
 // taken off while the enchanting menu is open and put back when it closes.
 #pragma once
 
-#include <map>
+#include <vector>
 
 #include "game/forms.h"
 
-// enchantment -> (effect entry -> its condition list at the time of stashing)
-using ConditionStash = std::map<const GameEnchantment*, std::map<GameEffectEntry*, void*>>;
+// Each stashed effect entry beside its condition list at the time of stashing, ordered by the
+// enchantment's address and then by the entry's. Two flat arrays: every opening and closing of
+// the menu walks them all, and writes nothing but the entries' condition lists.
+struct ConditionStash {
+    std::vector<GameEffectEntry*> entries;
+    std::vector<void*> conditions;
+};
 
 extern ConditionStash conditionStash;
 
+// Once, at the hook-up: the stash is not made again while the game runs.
 void stashAllConditions();
-void stashConditions(const GameEnchantment* enchantment);
+void takeOffStashedConditions();
+void putBackStashedConditions();

@@ -18,12 +18,6 @@ bool isWatchedMenu(const char* menuName) {
            std::strcmp(menuName, watchedMenuName) == 0;
 }
 
-void setStashedConditions(bool restore) {
-    for (auto& [enchantment, entries] : conditionStash)
-        for (auto& [entry, conditions] : entries)
-            entry->conditions = restore ? conditions : nullptr;
-}
-
 }  // namespace
 
 void hookUpGame() {
@@ -40,9 +34,9 @@ std::uint32_t GAME_THISCALL LocalMenuHandler::receiveMenuEvent(MenuOpenCloseEven
                                                                void* /*source*/) {
     if (event == nullptr || !isWatchedMenu(event->menuName)) return 0;
     if (event->opening != 0) {
-        setStashedConditions(false);
+        takeOffStashedConditions();
     } else {
-        setStashedConditions(true);
+        putBackStashedConditions();
         captureNewEnchantments();
     }
     return 0;

@@ -8,7 +8,7 @@
 #include "capture/menu_watcher.h"
 #include "game/functions.h"
 #include "host/log.h"
-#include "plugin/record_table.h"
+#include "records/record_table.h"
 
 namespace {
 
@@ -36,6 +36,29 @@ void reportBadEntry(std::uint32_t bytesGiven) {
         bytesGiven, static_cast<std::uint32_t>(sizeof(EnchantmentRecord)));
 }
 
+// Reads one entry of the current record and puts it onto its enchantment: 1 when patched,
+// 0 when skipped. dataEnded is set when the entry shows the co-save holds no more data.
+std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
+    EnchantmentRecord record;
+    std::memset(&record, unreadByte, sizeof record);
+    const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
+    if (bytesRead != sizeof record) {
+        reportBadEntry(bytesRead);
+        return 0;
+    }
+    if (!canBeOurs(record)) {
+        reportBadEntry(bytesBeforeFill(record));
+        dataEnded = true;
+        return 0;
+    }
+    GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));
+    if (enchantment == nullptr) return 0;
+    enchantment->costFlags |= record.costFlags;
+    enchantment->cost = record.cost;
+    recordTable.append(enchantment, record);
+    return 1;
+}
+
 }  // namespace
 
 void GAME_CDECL onRevert(CosaveInterface* /*cosave*/) {
@@ -50,8 +73,8 @@ void GAME_CDECL onSave(CosaveInterface* cosave) {
     if (hookUpPending) hookUpGame();
     if (recordTable.empty()) return;
     if (!cosave->beginRecord(recordType, recordVersion)) return;
-    for (const auto& [enchantment, record] : recordTable)
-        cosave->appendRecordData(&record, sizeof record);
+    for (const RecordTable::Entry& entry : recordTable)
+        cosave->appendRecordData(&entry.record, sizeof entry.record);
 }
 
 void GAME_CDECL onLoad(CosaveInterface* cosave) {
@@ -90,27 +113,7 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
         }
         if (dataEnded) break;
     }
+    recordTable.sortAppended();
     if (patched != 0 && !aborted)
         logMessage("  %u Enchantment Records Successfully Patched.\n", patched);
-}
-
-std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
-    EnchantmentRecord record;
-    std::memset(&record, unreadByte, sizeof record);
-    const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
-    if (bytesRead != sizeof record) {
-        reportBadEntry(bytesRead);
-        return 0;
-    }
-    if (!canBeOurs(record)) {
-        reportBadEntry(bytesBeforeFill(record));
-        dataEnded = true;
-        return 0;
-    }
-    GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));
-    if (enchantment == nullptr) return 0;
-    enchantment->costFlags |= record.costFlags;
-    enchantment->cost = record.cost;
-    recordTable[enchantment] = record;
-    return 1;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin_session.h"
@@ -111,6 +112,21 @@ TEST_F(Loading, TwoEntriesForOneEnchantmentBothCountAndTheSecondIsKept) {
     EXPECT_EQ(twice->costFlags, 0x16u);
     EXPECT_EQ(afterBanner(home.readLog()), loading + patchedLine(2));
     EXPECT_EQ(nextSave(), std::vector<Entry>{second});
+}
+
+// The file's order is the last session's addresses, not this one's.
+TEST_F(Loading, RepeatedEntryAmongOthersOutOfAddressOrderKeepsTheLastAndSavesInAddressOrder) {
+    const sim::EnchantmentItem* low = enchantment(0xFF000820);
+    const sim::EnchantmentItem* high = enchantment(0xFF000821);
+    if (high < low) std::swap(low, high);
+    const Entry highFirst{high->form.formId, 1, 300, 0, 0};
+    const Entry lowEntry{low->form.formId, 1, 100, 0, 0};
+    const Entry highLast{high->form.formId, 1, 333, 0, 0};
+
+    load({dataRecord({highFirst, lowEntry, highLast})});
+
+    EXPECT_EQ(afterBanner(home.readLog()), loading + patchedLine(3));
+    EXPECT_EQ(nextSave(), (std::vector<Entry>{lowEntry, highLast}));
 }
 
 TEST_F(Loading, EmptyRecordReadsNothingAndReadingGoesOn) {

@@ -1,3 +1,0 @@
-#include "plugin/record_table.h"
-
-RecordTable recordTable;
