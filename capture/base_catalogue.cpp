@@ -54,7 +54,7 @@ void rebuildBaseCatalogue() {
         const GameForm* form = castToForm(enchantment);
         if (form == nullptr || (form->formFlags & knownToPlayer) == 0) continue;
         (enchantment->deliveryKind == 1 ? catalogue.kindOneBases : catalogue.otherBases)
-            .push_back(enchantment);
+            .push_back({enchantment, enchantment->effectCount});
     }
 }
 
@@ -66,7 +66,8 @@ GameEnchantment* findBaseEnchantment(const GameEnchantment* enchantment) {
     const BaseCatalogue& catalogue = getBaseCatalogue(false);
     const auto& candidates =
         enchantment->deliveryKind == 1 ? catalogue.kindOneBases : catalogue.otherBases;
-    for (GameEnchantment* candidate : candidates)
-        if (repeatsEffects(candidate, wanted)) return candidate;
+    for (const KnownBase& candidate : candidates)
+        if (candidate.effectCount == wanted.size() && repeatsEffects(candidate.enchantment, wanted))
+            return candidate.enchantment;
     return nullptr;
 }

@@ -2,13 +2,22 @@
 // conditions of the known one whose effects it repeats.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/forms.h"
 
+// A known enchantment with its effect count as it was when the catalogue was built, in the
+// same pass: a search rejects most candidates by the count alone, without going back to each
+// enchantment in the game's memory.
+struct KnownBase {
+    GameEnchantment* enchantment;
+    std::uint32_t effectCount;
+};
+
 struct BaseCatalogue {
-    std::vector<GameEnchantment*> kindOneBases;  // deliveryKind 1, in enchantmentList order
-    std::vector<GameEnchantment*> otherBases;    // every other deliveryKind
+    std::vector<KnownBase> kindOneBases;  // deliveryKind 1, in enchantmentList order
+    std::vector<KnownBase> otherBases;    // every other deliveryKind
 };
 
 // Cleared by the revert and load callbacks: the game's data may have changed under them.

@@ -35,7 +35,23 @@ T* nowhereAs() {
     return reinterpret_cast<T*>(nowhere);
 }
 
+// What each kind of form's first word points at.
+struct FormClass {
+    const char* name;
+};
+constexpr FormClass baseEffectClass{"EffectSetting"};
+constexpr FormClass enchantmentClass{"EnchantmentItem"};
+constexpr FormClass otherFormClass{"TESForm"};
+
 }  // namespace
+
+GameWorld::FormKind GameWorld::kindOf(const void* object) {
+    const void* table = static_cast<const TESForm*>(object)->vtable;
+    if (table == &baseEffectClass) return FormKind::baseEffect;
+    if (table == &enchantmentClass) return FormKind::enchantment;
+    if (table == &otherFormClass) return FormKind::other;
+    return FormKind::none;
+}
 
 template <class T>
 void GameWorld::ArrayStorage<T>::publish(GameArray<T>& array, const T& spare) {
@@ -85,7 +101,9 @@ void GameWorld::publishSingletons() {
 
 void GameWorld::registerForm(TESForm* form, FormKind kind) {
     formsById_[form->formId] = form;
-    formKinds_[form] = kind;
+    form->vtable = kind == FormKind::baseEffect    ? &baseEffectClass
+                   : kind == FormKind::enchantment ? &enchantmentClass
+                                                   : &otherFormClass;
 }
 
 void GameWorld::syncLists() {
@@ -180,7 +198,7 @@ TESForm* GameWorld::findForm(std::uint32_t formId) const {
 
 EnchantmentItem* GameWorld::findEnchantment(std::uint32_t formId) const {
     TESForm* form = findForm(formId);
-    if (form == nullptr || formKinds_.at(form) != FormKind::enchantment) return nullptr;
+    if (form == nullptr || kindOf(form) != FormKind::enchantment) return nullptr;
     return reinterpret_cast<EnchantmentItem*>(form);  // the form is the record's first member
 }
 
@@ -254,7 +272,6 @@ void GameWorld::dropReference(EnchantmentItem* enchantment) {
         list->items.erase(found);
         syncLists();
         formsById_.erase(enchantment->form.formId);
-        formKinds_.erase(&enchantment->form);
         for (StoredEnchantment& stored : enchantments_)
             if (&stored.record == enchantment) {
                 fill(stored.record);  // what it held is gone with it
@@ -295,11 +312,11 @@ void* GameWorld::serveDynamicCast(void* object, std::int32_t vfDelta, const void
               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(fromType)),
               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(toType)));
     if (object == nullptr) return nullptr;
-    const auto found = formKinds_.find(object);
-    if (found == formKinds_.end())
+    const FormKind kind = kindOf(object);
+    if (kind == FormKind::none)
         haltf("dynamicCast of 0x%08X, which is no form of the game",
               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(object)));
-    const bool isEnchantment = found->second == FormKind::enchantment;
+    const bool isEnchantment = kind == FormKind::enchantment;
     if (fromType == rttiEnchantmentItem() && !isEnchantment)
         haltf("dynamicCast of form 0x%08X from EnchantmentItem, which it is not",
               static_cast<unsigned>(static_cast<const TESForm*>(object)->formId));

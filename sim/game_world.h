@@ -164,7 +164,10 @@ public:
     const GameCallCounts& callCounts() const { return callCounts_; }
 
 private:
-    enum class FormKind { baseEffect, enchantment, other };
+    // A form's first word points at the virtual table of its class, as in the game, where the
+    // run-time cast reads it to learn what the object is; here a marker per class stands in.
+    enum class FormKind { baseEffect, enchantment, other, none };
+    static FormKind kindOf(const void* object);
     struct StoredEnchantment {
         EnchantmentItem record{};
         std::vector<EffectItem*> effects;
@@ -205,7 +208,6 @@ private:
     ArrayStorage<CreatedEnchantment> weaponEnchantments_;
     ArrayStorage<CreatedEnchantment> armorEnchantments_;
     std::map<std::uint32_t, TESForm*> formsById_;
-    std::map<const void*, FormKind> formKinds_;
 
     std::string watchedMenuNameStorage_ = craftingMenu;
     std::vector<SinkRegistration> registrations_;

@@ -81,7 +81,7 @@ bool GameWorld::loadGame(const std::string& path) {
             // A base effect this world lacks comes back as none, as a removed mod's would.
             TESForm* base = findForm(baseId);
             EffectSpec effect{.magnitude = bitsFloat(magnitudeBits), .duration = duration};
-            if (base != nullptr && formKinds_.at(base) == FormKind::baseEffect)
+            if (base != nullptr && kindOf(base) == FormKind::baseEffect)
                 effect.baseEffect = reinterpret_cast<EffectSetting*>(base);
             EffectItem* entry = newEffectEntry(effect);
             entry->cost = static_cast<float>(1.5 * effectCost(*entry));
