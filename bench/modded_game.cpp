@@ -40,13 +40,13 @@ void ModdedGame::addKnownEnchantments() {
 
     std::uint64_t onContactSeen = 0;
     for (std::uint32_t i = 0; i < scale_.listed; ++i) {
-        sim::EnchantmentSpec spec{.formId = firstKnownFormId + i,
+        sim::EnchantmentSpec known{.formId = firstKnownFormId + i,
                                   .deliveryKind = deliveryKindOf(i)};
         for (std::uint32_t k = 0; k < effectCountOf(i); ++k) {
             sim::EffectSpec effect{.baseEffect = effects_[(i + 97 * k) % poolSize],
                                    .magnitude = k == 0 ? 5.0f : 6.0f,
                                    .duration = 1};
-            if (spec.deliveryKind == sim::deliveredOnContact) {
+            if (known.deliveryKind == sim::deliveredOnContact) {
                 const bool conditioned = (onContactSeen + 1) * wanted / onContactEntries !=
                                          onContactSeen * wanted / onContactEntries;
                 ++onContactSeen;
@@ -54,10 +54,10 @@ void ModdedGame::addKnownEnchantments() {
             } else if (i % 2 == 0) {
                 effect.conditions = world.newConditionList();
             }
-            spec.effects.push_back(effect);
+            known.effects.push_back(effect);
         }
-        sim::EnchantmentItem* added = world.addEnchantment(spec);
-        if (spec.deliveryKind != sim::deliveredOnContact) continue;
+        sim::EnchantmentItem* added = world.addEnchantment(known);
+        if (known.deliveryKind != sim::deliveredOnContact) continue;
         for (std::uint32_t k = 0; k < added->effects.count; ++k)
             if (added->effects[k]->conditions != nullptr) {
                 stashed_.entries.push_back(added->effects[k]);
