@@ -7,6 +7,8 @@
 #   ensure-packages.sh fuzz      the Linux build, plus clang and its sanitizer and libFuzzer
 #                                runtimes (the 64-bit package holds the i386 ones too; its
 #                                i386 twin would take g++-multilib away)
+#   ensure-packages.sh msvc-abi  clang, LLVM's object tools and MinGW-w64's headers, to compile
+#                                the plug-in for the Visual Studio ABI and read its objects
 set -euo pipefail
 
 profile=${1:-linux}
@@ -16,6 +18,7 @@ case "$profile" in
     windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    msvc-abi) packages+=(clang lld llvm g++-mingw-w64-i686) ;;
     *) echo "ensure-packages.sh: unknown set '$profile'" >&2; exit 2 ;;
 esac
 

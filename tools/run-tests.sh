@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the 32-bit Linux suite, the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzzer's corpus and twenty seconds of fuzzing, then the
-# Windows suite under Wine. Exits non-zero when any test failed.
+# UndefinedBehaviorSanitizer, the fuzzer's corpus and twenty seconds of fuzzing, the plug-in
+# compiled for the Visual Studio ABI with its objects checked, then the Windows suite under Wine.
+# Exits non-zero when any test failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ run_preset linux-sim-asan
 
 tools/ensure-packages.sh fuzz || exit 1
 run_preset linux-fuzz
+
+tools/ensure-packages.sh msvc-abi || exit 1
+run_preset windows-msvc-abi
 
 # The Windows suite: Sigilward.dll under Wine. CI sets SIGILWARD_REQUIRE_WINDOWS=1 so that a
 # machine that cannot have Wine fails instead of skipping.
