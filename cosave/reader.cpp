@@ -185,8 +185,12 @@ std::uint16_t get16(Bytes bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+std::string plural(std::uint64_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string plural(std::uint64_t count, const std::string& thing) {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+    return plural(count, thing, thing + "s");
 }
 
 std::string byteCount(std::uint64_t count) { return plural(count, "byte"); }

@@ -66,5 +66,6 @@ std::uint16_t get16(Bytes bytes, std::size_t at);
 // "1 byte", "12 bytes"; "1 record", "2 records".
 std::string byteCount(std::uint64_t count);
 std::string plural(std::uint64_t count, const std::string& thing);
+std::string plural(std::uint64_t count, const std::string& one, const std::string& many);
 
 }  // namespace cosave

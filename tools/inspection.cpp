@@ -97,10 +97,6 @@ void count(Inspection& inspection, const BlockFacts& facts) {
     }
 }
 
-std::string counted(std::size_t number, const char* one, const char* many) {
-    return std::to_string(number) + " " + (number == 1 ? one : many);
-}
-
 }  // namespace
 
 bool Inspection::runtimeIsSigilwards() const {
@@ -136,26 +132,26 @@ std::string summaryLine(const Inspection& inspection) {
     const std::size_t problems = inspection.problems.size();
     if (!inspection.reading.isCosave)
         return "not a co-save the script extender reads (" +
-               counted(problems, "problem", "problems") + ")";
+               cosave::plural(problems, "problem", "problems") + ")";
     std::string line =
         inspection.sound()
-            ? "sound co-save, " + counted(inspection.blocks.size(), "block", "blocks")
-            : "damaged co-save (" + counted(problems, "problem", "problems") + "), " +
-                  counted(inspection.blocks.size(), "block", "blocks") + " read";
+            ? "sound co-save, " + cosave::plural(inspection.blocks.size(), "block", "blocks")
+            : "damaged co-save (" + cosave::plural(problems, "problem", "problems") + "), " +
+                  cosave::plural(inspection.blocks.size(), "block", "blocks") + " read";
     if (inspection.sigilwardBlocks == 0 && !inspection.sound())
         return line + "; no block of Sigilward's read";
     if (inspection.sigilwardBlocks == 0)
         return line +
                "; no block of Sigilward's: it had nothing to keep in this save, or was "
                "not installed";
-    line += "; Sigilward's block holds " + counted(inspection.entries, "entry", "entries");
+    line += "; Sigilward's block holds " + cosave::plural(inspection.entries, "entry", "entries");
     if (inspection.sigilwardBlocks > 1)
         line += " in " + std::to_string(inspection.sigilwardBlocks) + " blocks";
     line += inspection.flaggedEntries == 0
                 ? std::string(", none flagged")
                 : ", " + std::to_string(inspection.flaggedEntries) + " flagged";
     if (inspection.flaggedRecords != 0)
-        line += "; " + counted(inspection.flaggedRecords, "record", "records") + " flagged";
+        line += "; " + cosave::plural(inspection.flaggedRecords, "record", "records") + " flagged";
     return line;
 }
 

@@ -122,7 +122,7 @@ void printSigilwardRecord(std::ostream& out, const SigilwardRecord& facts) {
     const cosave::Record& record = facts.record;
     out << "  " << code(record.type) << " version " << record.version << ", "
         << lengthText(record.length, record.presentLength);
-    if (facts.holdsEntries) out << ": " << cosave::plural(facts.entries.size(), "entry");
+    if (facts.holdsEntries) out << ": " << cosave::plural(facts.entries.size(), "entry", "entries");
     out << '\n';
     for (const FlaggedEntry& flagged : facts.entries) {
         const cosave::EnchantmentEntry& entry = flagged.entry;
