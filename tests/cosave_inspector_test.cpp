@@ -22,16 +22,20 @@ using nlohmann::json;
 using tests::FileBytes;
 using tests::runInspector;
 
-// "OFFSET UNIQUEID RECORDS BYTES" of each block line of the text report.
+// "OFFSET UNIQUEID RECORDS BYTES" of each block line of the text report, which reads
+// "   2  at byte 4184    'JSTR' 4A535452  another plug-in        1 record, 258 bytes".
 std::vector<std::string> textBlocks(const std::string& out) {
     std::vector<std::string> blocks;
-    const std::regex line(
-        " +[0-9]+  at byte ([0-9]+) +'.{4}' ([0-9A-F]{8})  .*  ([0-9]+) "
-        "records?, ([0-9]+) bytes?");
-    for (const std::string& candidate : tests::linesOf(out)) {
-        std::smatch m;
-        if (std::regex_match(candidate, m, line))
-            blocks.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
+    for (const std::string& line : tests::textBlockLines(out)) {
+        const std::size_t offset = line.find("at byte ") + 8;
+        const std::size_t code = line.find('\'', offset);
+        const std::size_t recordsEnd = line.find(" record");
+        const std::size_t records = line.find_last_of(' ', recordsEnd - 1) + 1;
+        const std::size_t bytes = line.rfind(", ") + 2;
+        blocks.push_back(line.substr(offset, line.find(' ', offset) - offset) + " " +
+                         line.substr(code + 7, 8) + " " +
+                         line.substr(records, recordsEnd - records) + " " +
+                         line.substr(bytes, line.find(' ', bytes) - bytes));
     }
     return blocks;
 }
@@ -48,7 +52,11 @@ std::vector<std::string> jsonBlocks(const json& document) {
 
 // The types of the records listed one by one: the extender's and Sigilward's.
 std::vector<std::string> textRecordTypes(const std::string& out) {
-    return tests::matching(out, "  '(.{4})' version [0-9]+, .*");
+    std::vector<std::string> types;
+    for (const std::string& line : tests::linesOf(out))
+        if (tests::startsWith(line, "  '") && line.compare(7, 10, "' version ") == 0)
+            types.push_back(line.substr(3, 4));
+    return types;
 }
 
 struct RealCosave {
@@ -75,14 +83,14 @@ const RealCosave realCosaves[] = {
       "Bashed Patch, 0.esp"}},
 };
 
-class RealCosaves : public ::testing::TestWithParam<RealCosave> {
+class InspectorOnRealCosaves : public ::testing::TestWithParam<RealCosave> {
 protected:
     std::string path() const {
         return SIGILWARD_TEST_DATA "/real-cosaves/" + std::string(GetParam().file);
     }
 };
 
-TEST_P(RealCosaves, ReadAsSoundWithEveryBlockAndTheDataFiles) {
+TEST_P(InspectorOnRealCosaves, ReadAsSoundWithEveryBlockAndTheDataFiles) {
     const RealCosave& c = GetParam();
 
     const tests::ProgramRun run = runInspector({path()});
@@ -103,7 +111,7 @@ TEST_P(RealCosaves, ReadAsSoundWithEveryBlockAndTheDataFiles) {
         << run.out;
 }
 
-TEST_P(RealCosaves, JsonSaysTheSame) {
+TEST_P(InspectorOnRealCosaves, JsonSaysTheSame) {
     const RealCosave& c = GetParam();
 
     const tests::ProgramRun run = runInspector({"--json", path()});
@@ -120,7 +128,7 @@ TEST_P(RealCosaves, JsonSaysTheSame) {
     EXPECT_EQ(document["summary"]["sigilwardBlocks"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RealCosaves, ::testing::ValuesIn(realCosaves),
+INSTANTIATE_TEST_SUITE_P(Files, InspectorOnRealCosaves, ::testing::ValuesIn(realCosaves),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The extender's block with its data files and registration records, then another plug-in's
@@ -172,15 +180,18 @@ TEST(InspectorOnALaidOutFile, DecodesOnlyTheExtendersListAndSigilwardsEntries) {
         << "the extender's records by name, then Sigilward's; no other plug-in's";
     EXPECT_EQ(tests::textEntryFormIds(run.out), (std::vector<std::string>{"FF000800", "0001ABCD"}));
     const std::vector<std::string> lines = tests::linesOf(run.out);
-    EXPECT_TRUE(
-        std::regex_search(run.out, std::regex("form id FF000800  cost +1234  cost flags "
-                                              "00000001  conditions copied from 00049BB7\n")))
-        << run.out;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("form id 0001ABCD  cost +61  cost flags "
-                                                      "00000001  conditions not copied\n +flagged: "
-                                                      "form id 0001ABCD is no form the game "
-                                                      "created in play")))
-        << run.out;
+    std::size_t first = 0;
+    while (first < lines.size() && !tests::startsWith(lines[first], "      form id ")) ++first;
+    ASSERT_LT(first + 2, lines.size()) << run.out;
+    EXPECT_EQ(lines[first],
+              "      form id FF000800  cost       1234  cost flags 00000001  conditions copied "
+              "from 00049BB7");
+    EXPECT_EQ(
+        lines[first + 1],
+        "      form id 0001ABCD  cost         61  cost flags 00000001  conditions not copied");
+    EXPECT_EQ(lines[first + 2],
+              "        flagged: form id 0001ABCD is no form the game created in play (those are "
+              "FF000000 to FFFFFFFF)");
     EXPECT_EQ(lines.back(),
               "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged");
 }

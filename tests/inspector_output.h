@@ -1,10 +1,11 @@
 // Reading sigilward-cosave's two outputs back in the tests: the text report's lines and the
-// facts the JSON document holds, so a test can check that both say the same.
+// facts the JSON document holds, so a test can check that both say the same. Plain string
+// work: GCC 12 warns falsely inside std::regex under the sanitizers.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,30 +19,42 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The first group of every line that matches the pattern whole.
-inline std::vector<std::string> matching(const std::string& text, const std::string& pattern) {
-    const std::regex line(pattern);
-    std::vector<std::string> found;
-    for (const std::string& candidate : linesOf(text)) {
-        std::smatch match;
-        if (std::regex_match(candidate, match, line))
-            found.push_back(match.size() > 1 ? match[1].str() : candidate);
-    }
-    return found;
+inline bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
 }
 
 // The text report: "      00  Skyrim.esm", "      form id FF000800  cost ...", "  at byte 97: ...".
 inline std::vector<std::string> textDataFiles(const std::string& out) {
-    return matching(out, "      [0-9A-F]{2}  (.*)");
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(out))
+        if (line.size() > 10 && startsWith(line, "      ") && std::isxdigit(line[6]) &&
+            std::isxdigit(line[7]) && line.compare(8, 2, "  ") == 0)
+            names.push_back(line.substr(10));
+    return names;
 }
 inline std::vector<std::string> textEntryFormIds(const std::string& out) {
-    return matching(out, "      form id ([0-9A-F]{8})  .*");
+    std::vector<std::string> ids;
+    for (const std::string& line : linesOf(out))
+        if (startsWith(line, "      form id ")) ids.push_back(line.substr(14, 8));
+    return ids;
 }
 inline std::vector<std::string> textProblems(const std::string& out) {
-    return matching(out, "  (at byte [0-9]+: .*)");
+    std::vector<std::string> problems;
+    for (const std::string& line : linesOf(out))
+        if (startsWith(line, "  at byte ")) problems.push_back(line.substr(2));
+    return problems;
 }
+// "   3  at byte 85      'VSMR' 56534D52  Sigilward  1 record, 52 bytes"
 inline std::vector<std::string> textBlockLines(const std::string& out) {
-    return matching(out, " +[0-9]+  at byte [0-9]+ +'.{4}' [0-9A-F]{8}  (.*)");
+    std::vector<std::string> blocks;
+    for (const std::string& line : linesOf(out)) {
+        const std::size_t number = line.find_first_not_of(' ');
+        if (number == std::string::npos || !std::isdigit(line[number])) continue;
+        if (line.find("  at byte ", number) != line.find_first_not_of("0123456789", number))
+            continue;
+        blocks.push_back(line);
+    }
+    return blocks;
 }
 
 inline nlohmann::json parsedJson(const std::string& out) {

@@ -37,6 +37,14 @@ std::string windowsPath(const std::string& path) {
     return GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr) != 0 ? full : path;
 }
 
+// Built step by step here and below: GCC 12 warns falsely about "\"" + text (-Wrestrict).
+std::string quoted(const std::string& text) {
+    std::string word = "\"";
+    word += text;
+    word += '"';
+    return word;
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -46,8 +54,11 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     const HANDLE in = inheritedFile("NUL", false);
     const HANDLE out = inheritedFile(outPath, true);
     const HANDLE err = inheritedFile(errPath, true);
-    std::string commandLine = "\"" + windowsPath(program) + "\"";
-    for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+    std::string commandLine = quoted(windowsPath(program));
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        commandLine += quoted(argument);
+    }
 
     ProgramRun run;
     STARTUPINFOA startup{};
