@@ -25,8 +25,8 @@ constexpr std::uint32_t fourCharacterCode(const char (&code)[5]) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
 }
 
-inline constexpr std::uint32_t fileSignature = 0x45534B53;  // the bytes "SKSE" on disk
-inline constexpr std::uint32_t knownFormatVersion = 1;      // 0 is invalid, above 1 refused
+inline constexpr char fileSignature[] = "SKSE";         // the first four bytes on disk
+inline constexpr std::uint32_t knownFormatVersion = 1;  // 0 is invalid, above 1 refused
 inline constexpr std::size_t fileHeaderSize = 20;
 inline constexpr std::size_t blockCountOffset = 16;
 inline constexpr std::size_t blockHeaderSize = 12;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "cosave/format.h"
 
@@ -60,9 +61,11 @@ private:
     }
 
     bool readHeader() {
-        static constexpr std::uint8_t signature[] = {'S', 'K', 'S', 'E'};
+        // A file shorter than the signature is a cut co-save only if what it holds matches.
         const std::size_t signatureShown = std::min<std::size_t>(file_.size(), 4);
-        if (!std::equal(file_.begin(), file_.begin() + signatureShown, signature)) {
+        if (!std::equal(
+                file_.begin(), file_.begin() + signatureShown, fileSignature,
+                [](std::uint8_t byte, char c) { return byte == static_cast<unsigned char>(c); })) {
             problem(0, "expected the signature \"SKSE\", found " +
                            quoted(file_.first(signatureShown)) + ": not a co-save");
             return false;

@@ -106,9 +106,10 @@ void printRun(std::ostream& out, const RecordRun& run) {
     out << ": " << cosave::plural(list.names.size(), "data file");
     if (list.names.size() != list.counted) out << " (the list counts " << list.counted << ")";
     out << '\n';
+    // By load-order index, two hexadecimal digits as the top of a form id shows it.
     for (std::size_t i = 0; i < list.names.size(); ++i)
-        out << "      " << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << i
-            << std::dec << std::setfill(' ') << "  " << oneLine(list.names[i]) << '\n';
+        out << "      " << hex8(static_cast<std::uint32_t>(i)).substr(6) << "  "
+            << oneLine(list.names[i]) << '\n';
 }
 
 std::string conditionsText(const cosave::EnchantmentEntry& entry) {
