@@ -8,8 +8,18 @@ build:
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim
 
-demo: build
-	build/linux-sim/tools/sigilward-demo build/linux-sim/demo-session
+# The build stays quiet (its warnings and errors still show); then the transcript, then the
+# inspector's report on the co-save that the first run saved with Sigilward.
+DEMO_SESSION = build/linux-sim/demo-session
+demo:
+	@tools/ensure-packages.sh linux
+	@cmake --preset linux-sim >/dev/null
+	@cmake --build --preset linux-sim --target sigilward-demo sigilward-cosave \
+		-- --no-print-directory >/dev/null
+	@build/linux-sim/tools/sigilward-demo $(DEMO_SESSION)
+	@echo
+	@echo '== What sigilward-cosave reads in that co-save =='
+	@build/linux-sim/tools/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.skse"
 
 test:
 	@tools/run-tests.sh
@@ -31,10 +41,11 @@ fuzz:
 		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 		-artifact_prefix=build/linux-fuzz/ build/linux-fuzz/fuzz-corpus tests/fuzz/corpus
 
+# The mod's zip and, beside it, the tools zip with sigilward-cosave.exe.
 package:
 	@tools/ensure-packages.sh windows
 	cmake --preset windows-mingw >/dev/null
-	cmake --build --preset windows-mingw --target package
+	cmake --build --preset windows-mingw --target package tools_package
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -69,11 +69,12 @@ std::vector<std::uint8_t> encodeFileHeader(const CosaveFile& file, std::uint32_t
 struct CosaveReading {
     bool usable = false;  // false: no co-save header (too short, no "SKSE", format not 1)
     CosaveFile file;      // everything that could be read
-    std::vector<std::string> problems;  // what was wrong, for a person to read
+    std::vector<std::string> problems;  // what was wrong, each with its offset in the file
 };
 
-// Reads whatever bytes it is given without reading past them. A block or record cut short by
-// the end of the file is kept with what there is: a record then has less data than `length`.
+// Reads whatever bytes it is given without reading past them, with the co-save reader the
+// inspector uses (cosave/reader.h), walking the blocks as the extender does. A block or record
+// cut short is kept with what there is: a record then has less data than `length`.
 CosaveReading decodeCosave(const std::vector<std::uint8_t>& bytes);
 
 // The extender's list of loaded data files, as its 'MODS' record version 0 holds it: an 8-bit

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "cosave/format.h"
 #include "sim/platform.h"
 #include "sim/scenario.h"
-#include "tools/cosave_report.h"
 
 extern char** environ;
 
@@ -139,14 +139,14 @@ int firstRun(const std::string& folder, bool withSigilward) {
                                  {.baseEffect = data.chaosFrost, .magnitude = 25, .duration = 1},
                                  {.baseEffect = data.chaosShock, .magnitude = 40, .duration = 1}});
     std::cout << "  Enchants a sword with Chaos Damage: enchantment "
-              << tools::hex8(sword->form.formId) << " (the game lists it with the weapons' "
+              << cosave::hex8(sword->form.formId) << " (the game lists it with the weapons' "
               << "enchantments), magnitudes " << magnitudes(sword) << ", " << costLine(sword)
               << ".\n";
     const sim::EnchantmentItem* ring =
         world.enchantItem(sim::Enchanted::wornItem,
                           {{.baseEffect = data.fortifyOneHanded, .magnitude = 15, .duration = 60}});
     std::cout << "  Enchants a ring with Fortify One-handed: enchantment "
-              << tools::hex8(ring->form.formId) << " (listed with the worn items' enchantments), "
+              << cosave::hex8(ring->form.formId) << " (listed with the worn items' enchantments), "
               << costLine(ring) << ".\n";
 
     world.closeMenu(sim::craftingMenu);
@@ -190,7 +190,7 @@ int secondRun(const std::string& folder, bool withSigilward) {
         const sim::EnchantmentItem* enchantment =
             world.findEnchantment(ids[std::string(item) + ".id"]);
         if (enchantment == nullptr) continue;
-        std::cout << "  The " << item << "'s enchantment " << tools::hex8(enchantment->form.formId)
+        std::cout << "  The " << item << "'s enchantment " << cosave::hex8(enchantment->form.formId)
                   << ": " << costLine(enchantment) << ".\n";
         results.put(tag + "." + item + ".loaded", enchantment->cost);
     }
@@ -268,9 +268,9 @@ int playWholeRoad(const char* self, const std::string& folder) {
     }
     showSummary(folder);
 
-    const std::string cosave = sim::ScriptExtender::cosavePathFor(folder + "/Save 1 with.ess");
-    std::cout << "\n== The co-save written with Sigilward ==\n" << cosave << ":\n";
-    tools::printCosave(std::cout, sim::decodeCosave(sim::readFileBytes(cosave)));
+    // `make demo` shows it with the inspector, sigilward-cosave, as a player would.
+    std::cout << "\nThe co-save written with Sigilward: "
+              << sim::ScriptExtender::cosavePathFor(folder + "/Save 1 with.ess") << '\n';
     return failed ? 1 : 0;
 }
 

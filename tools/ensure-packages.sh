@@ -13,6 +13,7 @@ set -euo pipefail
 
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
+packages+=(nlohmann-json3-dev)  # the tests parse the co-save inspector's JSON
 case "$profile" in
     linux) ;;
     windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;

@@ -1,0 +1,71 @@
+// Reads a co-save file's bytes into its header, blocks and records, never past the bytes it is
+// given, and says what is wrong with a file that is cut, damaged or no co-save at all, naming the
+// offset of each problem. It keeps offsets into the bytes instead of copies: the caller holds
+// the bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cosave {
+
+using Bytes = std::span<const std::uint8_t>;
+
+struct Problem {
+    std::size_t offset = 0;  // in the file, where the thing expected should have been
+    std::string text;        // what was expected there, and what was found instead
+};
+
+struct FileHeader {
+    std::uint32_t signature = 0;
+    std::uint32_t formatVersion = 0;
+    std::uint32_t extenderVersion = 0;
+    std::uint32_t runtimeVersion = 0;
+    std::uint32_t blockCount = 0;
+};
+
+struct Record {
+    std::uint32_t type = 0;
+    std::uint32_t version = 0;
+    std::uint32_t length = 0;  // as its header says
+    std::size_t headerOffset = 0;
+    std::size_t dataOffset = 0;
+    std::size_t presentLength = 0;  // of the data that lies inside its block and the file
+};
+
+struct Block {
+    std::uint32_t uniqueId = 0;
+    std::uint32_t recordCount = 0;  // as its header says
+    std::uint32_t length = 0;       // as its header says
+    std::size_t headerOffset = 0;
+    std::size_t presentLength = 0;  // of what follows the block header inside the file
+    std::vector<Record> records;    // those whose header lies whole inside the block
+};
+
+struct Reading {
+    std::size_t fileSize = 0;
+    bool headerRead = false;  // the file holds a whole file header
+    bool isCosave = false;    // signature and format version as the extender wants: blocks read
+    FileHeader header;
+    std::vector<Block> blocks;      // in file order
+    std::vector<Problem> problems;  // by offset
+};
+
+Reading readCosave(Bytes file);
+
+// The record's data as far as the file holds it inside its block.
+Bytes recordData(Bytes file, const Record& record);
+
+// The little-endian number at `at`; the caller has made sure the bytes are there.
+std::uint32_t get32(Bytes bytes, std::size_t at);
+std::uint16_t get16(Bytes bytes, std::size_t at);
+
+// "1 byte", "12 bytes"; "1 record", "2 records".
+std::string byteCount(std::uint64_t count);
+std::string plural(std::uint64_t count, const std::string& thing);
+std::string plural(std::uint64_t count, const std::string& one, const std::string& many);
+
+}  // namespace cosave
