@@ -377,4 +377,21 @@ TEST_P(InspectorCommandLine, AnswersWithItsExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Lines, InspectorCommandLine, ::testing::ValuesIn(commandLines),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A save is named after the character, in whatever letters the player chose: Windows hands the
+// name over in UTF-16, which no ANSI code page holds whole.
+TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
+    tests::TempFolder folder;
+    const std::string path = folder.writeUtf8Named(
+        u8"Save 7 - Лидия Ωμέγα 東京.skse",
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-cosaves/lightly_modded_enderal.skse"));
+
+    const tests::ProgramRun run = runInspector({"--json", path});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(json::accept(run.out)) << run.out;
+    const json document = json::parse(run.out);
+    EXPECT_EQ(document["file"], path);
+    EXPECT_EQ(document["blocks"].size(), 4u);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,18 @@ public:
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const std::string path = path_ + "/" + name;
         return sim::writeFileBytes(path, bytes) ? path : "<cannot write " + path + ">";
+    }
+    // The same for a name in UTF-8 of any script: on Windows it is written by its UTF-16 name,
+    // as Explorer and the game would.
+    std::string writeUtf8Named(const std::u8string& name,
+                               const std::vector<std::uint8_t>& bytes) const {
+        const std::filesystem::path path =
+            std::filesystem::path(path_) / std::filesystem::path(name);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        const std::u8string written = path.u8string();
+        return out.good() ? std::string(written.begin(), written.end()) : "<cannot write>";
     }
 
 private:

@@ -14,7 +14,8 @@ struct ProgramRun {
 };
 
 // Standard input is empty. Windows programs write text with CR LF: both outputs come back with
-// LF line ends, so the same expectations hold everywhere. The arguments hold no quotes.
+// LF line ends, so the same expectations hold everywhere. The arguments are UTF-8 and hold no
+// quotes.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // sigilward-cosave, as this build made it.

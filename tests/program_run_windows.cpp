@@ -45,6 +45,16 @@ std::string quoted(const std::string& text) {
     return word;
 }
 
+// The arguments are UTF-8: the program gets them in UTF-16, as Windows gives every program.
+std::wstring utf16(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -61,14 +71,15 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
 
     ProgramRun run;
-    STARTUPINFOA startup{};
+    std::wstring wideCommandLine = utf16(commandLine);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    if (CreateProcessW(nullptr, wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &process)) {
         DWORD status = 0;
         if (WaitForSingleObject(process.hProcess, runTimeoutMs) == WAIT_OBJECT_0 &&

@@ -14,6 +14,7 @@
 #include "tools/console_window.h"
 #include "tools/inspection.h"
 #include "tools/json_report.h"
+#include "tools/program_entry.h"
 #include "tools/text_report.h"
 
 #ifndef SIGILWARD_VERSION
@@ -28,7 +29,7 @@ constexpr int wrongCommandLine = 2;
 
 // The whole file, or false with the reason in `error`.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = tools::openForReading(path);
     if (in == nullptr) {
         error = std::strerror(errno);
         return false;
@@ -65,9 +66,8 @@ int inspectFile(const tools::CommandLine& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const tools::CommandLine line =
-        tools::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
+    const tools::CommandLine line = tools::parseCommandLine(arguments);
     int status = wrongCommandLine;
     switch (line.action) {
         case tools::CommandLine::Action::help:
