@@ -4,33 +4,32 @@ namespace sim {
 
 namespace {
 
-// The kinds of registration, in the order the extender writes them.
-constexpr std::uint32_t registrationKinds[] = {fourCC("MENR"), fourCC("KEYR"), fourCC("CTLR"),
-                                               fourCC("MCBR"), fourCC("CHRR"), fourCC("CAMR"),
-                                               fourCC("AACT"), fourCC("NINU")};
-constexpr std::uint32_t registrationsEnd = fourCC("REGE");
-
-struct StateRecord {
+// The extender's records after its list of data files, in the order it writes them. A kind of
+// script event registration is a header record, then a 'REGS' record per registration and 'REGE'
+// at the kind's end; the character, camera and NiNode update records carry their state in the
+// record itself and no 'REGE' follows (as the real co-saves in tests/data show).
+struct OwnRecord {
     std::uint32_t type;
-    std::uint32_t length;  // of zeros: nothing kept
+    std::uint32_t length;  // of zeros: nothing registered, nothing kept
+    bool registrationKind;
 };
-constexpr StateRecord stateRecords[] = {{fourCC("OBMG"), 8},
-                                        {fourCC("DFMG"), 0},
-                                        {fourCC("FUNQ"), 4},
-                                        {fourCC("WLST"), 12},
-                                        {fourCC("____"), 0}};
+constexpr OwnRecord ownRecords[] = {
+    {fourCC("MENR"), 0, true},  {fourCC("KEYR"), 0, true},   {fourCC("CTLR"), 0, true},
+    {fourCC("MCBR"), 0, true},  {fourCC("CHRR"), 4, false},  {fourCC("CAMR"), 4, false},
+    {fourCC("AACT"), 0, true},  {fourCC("NINU"), 12, false}, {fourCC("OBMG"), 8, false},
+    {fourCC("DFMG"), 0, false}, {fourCC("FUNQ"), 4, false},  {fourCC("WLST"), 12, false},
+    {fourCC("____"), 0, false}};
+constexpr std::uint32_t registrationsEnd = fourCC("REGE");
 
 }  // namespace
 
 CosaveBlock extenderBlock(const std::vector<std::string>& dataFiles) {
     CosaveBlock block{extenderUniqueId,
                       {makeRecord(modListRecord, modListVersion, encodeModList(dataFiles))}};
-    for (std::uint32_t kind : registrationKinds) {
-        block.records.push_back(makeRecord(kind, 1, {}));
-        block.records.push_back(makeRecord(registrationsEnd, 1, {}));
+    for (const OwnRecord& own : ownRecords) {
+        block.records.push_back(makeRecord(own.type, 1, std::vector<std::uint8_t>(own.length)));
+        if (own.registrationKind) block.records.push_back(makeRecord(registrationsEnd, 1, {}));
     }
-    for (const StateRecord& state : stateRecords)
-        block.records.push_back(makeRecord(state.type, 1, std::vector<std::uint8_t>(state.length)));
     return block;
 }
 

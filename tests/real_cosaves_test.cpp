@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin_session.h"
 #include "sim/cosave_file.h"
+#include "sim/extender_block.h"
 
 namespace {
 
@@ -57,6 +59,21 @@ TEST_P(RealCosaves, ReadWholeBySimulatorsReader) {
     ASSERT_EQ(dataFiles.size(), c.dataFiles);
     EXPECT_EQ(dataFiles.front(), "Skyrim.esm");
     EXPECT_EQ(sim::encodeCosave(reading.file), bytes) << "everything in the file was read";
+}
+
+// The records the simulated extender writes into its own block are those of the real one, in
+// the same order and with the same versions, but for the registrations, which its scripts never
+// make: the real block without its 'REGS' records.
+TEST_P(RealCosaves, SimulatedExtendersBlockHasTheRealOnesRecords) {
+    const sim::CosaveReading reading = sim::decodeCosave(bytesOf(GetParam()));
+    ASSERT_FALSE(reading.file.blocks.empty());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> real, simulated;
+    for (const sim::CosaveRecord& record : reading.file.blocks.front().records)
+        if (record.type != sim::fourCC("REGS")) real.emplace_back(record.type, record.version);
+    for (const sim::CosaveRecord& record : sim::extenderBlock({"Skyrim.esm"}).records)
+        simulated.emplace_back(record.type, record.version);
+
+    EXPECT_EQ(simulated, real);
 }
 
 TEST_P(RealCosaves, LoadedWithSigilwardChangeNothingAndLogTheHeaderItWasShown) {
