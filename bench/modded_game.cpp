@@ -41,7 +41,7 @@ void ModdedGame::addKnownEnchantments() {
     std::uint64_t onContactSeen = 0;
     for (std::uint32_t i = 0; i < scale_.listed; ++i) {
         sim::EnchantmentSpec known{.formId = firstKnownFormId + i,
-                                  .deliveryKind = deliveryKindOf(i)};
+                                   .deliveryKind = deliveryKindOf(i)};
         for (std::uint32_t k = 0; k < effectCountOf(i); ++k) {
             sim::EffectSpec effect{.baseEffect = effects_[(i + 97 * k) % poolSize],
                                    .magnitude = k == 0 ? 5.0f : 6.0f,
