@@ -2,32 +2,15 @@
 # imports only the system's DLLs (nothing of MinGW's runtime, which no game folder has); the
 # launcher's code and data end below the game's first address and its .bss covers them all.
 #   cmake -D OBJDUMP=... -D PLUGIN=Sigilward.dll -D LAUNCHER=launcher.exe -P check_images.cmake
-set(system_dlls KERNEL32.dll msvcrt.dll SHELL32.dll USER32.dll ADVAPI32.dll)
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/system_imports.cmake)
 set(failures)
 
 execute_process(COMMAND ${OBJDUMP} -p ${PLUGIN} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "objdump -p ${PLUGIN} failed")
 endif()
-
-string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
-list(TRANSFORM imports REPLACE "DLL Name: " "")
-if(NOT imports)
-    list(APPEND failures "no imports found in the objdump output")
-endif()
-foreach(dll IN LISTS imports)
-    string(TOUPPER "${dll}" upper)
-    set(known FALSE)
-    foreach(system IN LISTS system_dlls)
-        string(TOUPPER "${system}" system_upper)
-        if(upper STREQUAL system_upper)
-            set(known TRUE)
-        endif()
-    endforeach()
-    if(NOT known)
-        list(APPEND failures "imports ${dll}, which is not a system DLL")
-    endif()
-endforeach()
+check_system_imports("${dump}" failures)
 
 # The name table: "\t[   0] +base[   1] 0000 SKSEPlugin_Load" lines.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]*\\[[ 0-9]+\\][^\n]*\n)*)"
