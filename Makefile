@@ -4,7 +4,7 @@
 all: build
 
 build:
-	@tools/ensure-packages.sh linux
+	@scripts/ensure-packages.sh linux
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim
 
@@ -12,20 +12,20 @@ build:
 # inspector's report on the co-save that the first run saved with Sigilward.
 DEMO_SESSION = build/linux-sim/demo-session
 demo:
-	@tools/ensure-packages.sh linux
+	@scripts/ensure-packages.sh linux
 	@cmake --preset linux-sim >/dev/null
 	@cmake --build --preset linux-sim --target sigilward-demo sigilward-cosave \
 		-- --no-print-directory >/dev/null
-	@build/linux-sim/tools/sigilward-demo $(DEMO_SESSION)
+	@build/linux-sim/demo/sigilward-demo $(DEMO_SESSION)
 	@echo
 	@echo '== What sigilward-cosave reads in that co-save =='
-	@build/linux-sim/tools/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.skse"
+	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.skse"
 
 test:
-	@tools/run-tests.sh
+	@scripts/run-tests.sh
 
 bench:
-	@tools/ensure-packages.sh bench
+	@scripts/ensure-packages.sh bench
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim --target capture_bench
 	build/linux-sim/bench/capture_bench
@@ -34,7 +34,7 @@ bench:
 # build/linux-fuzz: new inputs in fuzz-corpus/, a failing one as crash-* or timeout-*.
 FUZZ_SECONDS ?= 600
 fuzz:
-	@tools/ensure-packages.sh fuzz
+	@scripts/ensure-packages.sh fuzz
 	cmake --preset linux-fuzz >/dev/null
 	cmake --build --preset linux-fuzz --target cosave_load_fuzzer
 	ASAN_OPTIONS=detect_leaks=0 build/linux-fuzz/tests/fuzz/cosave_load_fuzzer \
@@ -43,7 +43,7 @@ fuzz:
 
 # The mod's zip and, beside it, the tools zip with sigilward-cosave.exe.
 package:
-	@tools/ensure-packages.sh windows
+	@scripts/ensure-packages.sh windows
 	cmake --preset windows-mingw >/dev/null
 	cmake --build --preset windows-mingw --target package tools_package
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/calling_conventions.h"
-#include "sim/fixed_addresses.h"
-#include "sim/game_records.h"
-#include "sim/host_records.h"
-#include "sim/sigilward_entries.h"
+#include "sim/base/calling_conventions.h"
+#include "sim/game/fixed_addresses.h"
+#include "sim/game/game_records.h"
+#include "sim/extender/host_records.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const 
 
 struct TableEntry {
     sim::EnchantmentItem* enchantment;
-    sim::SigilwardEntry record;
+    tests::SigilwardEntry record;
 };
 
 sim::PluginHandle handle = sim::noPluginHandle;
@@ -38,7 +38,7 @@ void SIM_CDECL revert(sim::SKSESerializationInterface*) { table.clear(); }
 
 void SIM_CDECL save(sim::SKSESerializationInterface* host) {
     if (table.empty()) return;
-    host->openRecord(sim::sigilwardRecordType, sim::sigilwardRecordVersion);
+    host->openRecord(tests::sigilwardRecordType, tests::sigilwardRecordVersion);
     for (const TableEntry& entry : table) host->writeRecordData(&entry.record, sizeof entry.record);
 }
 
@@ -46,8 +46,8 @@ void SIM_CDECL load(sim::SKSESerializationInterface* host) {
     table.clear();
     std::uint32_t type = 0, version = 0, length = 0;
     while (host->getNextRecordInfo(&type, &version, &length))
-        for (; length >= sim::sigilwardEntrySize; length -= sim::sigilwardEntrySize) {
-            sim::SigilwardEntry record;
+        for (; length >= tests::sigilwardEntrySize; length -= tests::sigilwardEntrySize) {
+            tests::SigilwardEntry record;
             host->readRecordData(&record, sizeof record);
             sim::EnchantmentItem* enchantment = findEnchantment(record.formId);
             if (enchantment == nullptr) continue;
@@ -57,8 +57,6 @@ void SIM_CDECL load(sim::SKSESerializationInterface* host) {
 }
 
 }  // namespace
-
-static_assert(sizeof(sim::SigilwardEntry) == sim::sigilwardEntrySize);
 
 extern "C" __attribute__((visibility("default"))) bool SIM_CDECL
 SKSEPlugin_Query(const sim::SKSEInterface* host, sim::PluginInfo* info) {
@@ -73,7 +71,7 @@ SKSEPlugin_Query(const sim::SKSEInterface* host, sim::PluginInfo* info) {
 
 extern "C" __attribute__((visibility("default"))) bool SIM_CDECL
 SKSEPlugin_Load(const sim::SKSEInterface*) {
-    cosave->setUniqueId(handle, sim::sigilwardUniqueId);
+    cosave->setUniqueId(handle, tests::sigilwardUniqueId);
     cosave->setRevertCallback(handle, revert);
     cosave->setSaveCallback(handle, save);
     cosave->setLoadCallback(handle, load);

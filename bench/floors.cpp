@@ -1,8 +1,8 @@
 #include "bench/floors.h"
 
-#include "sim/calling_conventions.h"
-#include "sim/fixed_addresses.h"
-#include "sim/game_records.h"
+#include "sim/base/calling_conventions.h"
+#include "sim/game/fixed_addresses.h"
+#include "sim/game/game_records.h"
 
 namespace bench::bare {
 

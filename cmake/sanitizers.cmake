@@ -2,7 +2,7 @@
 # the simulator and the tests (or the fuzz target), in one 32-bit process as always. Any report
 # ends the run.
 option(SIGILWARD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-if(SIGILWARD_SANITIZE OR SIGILWARD_FUZZ)
+if(SIGILWARD_SANITIZE OR SIGILWARD_BUILD STREQUAL "fuzz")
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # Clang's check that a call's function type is the callee's own: the plug-in and the

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "sim/cosave_file.h"
-#include "sim/platform.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/base/platform.h"
 
 namespace sim {
 

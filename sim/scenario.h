@@ -12,10 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "sim/game_world.h"
-#include "sim/platform.h"
-#include "sim/script_extender.h"
-#include "sim/sigilward_entries.h"
+#include "sim/game/game_world.h"
+#include "sim/base/platform.h"
+#include "sim/extender/script_extender.h"
 
 namespace sim {
 

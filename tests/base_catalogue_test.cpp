@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
 namespace {
@@ -116,7 +117,7 @@ TEST_P(BaseMatching, NewEnchantmentTakesConditionsOfTheFirstMatchingKnownOne) {
     const sim::EnchantmentItem* enchantment =
         craft(sim::Enchanted::wornItem, made, c.newDeliveryKind);
 
-    const std::optional<sim::SigilwardEntry> record = savedRecordOf(enchantment);
+    const std::optional<tests::SigilwardEntry> record = savedRecordOf(enchantment);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->baseFormId, c.expectedBase);
     EXPECT_EQ(record->conditionsCopied, c.expectedBase != 0 ? 1u : 0u);
@@ -190,8 +191,8 @@ TEST_F(CatalogueReading, EnchantmentLearnedAfterAVisitIsABaseAtTheNext) {
     const sim::EnchantmentItem* after =
         craft(sim::Enchanted::wornItem, {{.baseEffect = fire, .magnitude = 2.0f}});
 
-    const std::optional<sim::SigilwardEntry> first = savedRecordOf(before);
-    const std::optional<sim::SigilwardEntry> second = savedRecordOf(after);
+    const std::optional<tests::SigilwardEntry> first = savedRecordOf(before);
+    const std::optional<tests::SigilwardEntry> second = savedRecordOf(after);
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(first->baseFormId, 0u);

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
 namespace {
@@ -60,9 +61,9 @@ TEST_F(Capture, EntryNamesTheBaseAndOnlyItsConditionedEffectsAreTakenOver) {
 
     closeCraftingMenu();
 
-    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
+    const std::optional<tests::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(*record, (sim::SigilwardEntry{madeId, sim::costIsFixed, 321, 1, baseId}))
+    EXPECT_EQ(*record, (tests::SigilwardEntry{madeId, sim::costIsFixed, 321, 1, baseId}))
         << "cost flags are saved as the fixed-cost bit alone";
     EXPECT_EQ(made->effects[0]->conditions, base->effects[0]->conditions);
     EXPECT_EQ(made->effects[1]->conditions, own) << "the base had none to give here";
@@ -86,12 +87,12 @@ TEST_F(Capture, NothingToTakeOverLeavesTheEntryWithoutABase) {
 
     closeCraftingMenu();
 
-    const std::optional<sim::SigilwardEntry> bare = savedRecordOf(matchesBareBase);
-    const std::optional<sim::SigilwardEntry> none = savedRecordOf(matchesNothing);
+    const std::optional<tests::SigilwardEntry> bare = savedRecordOf(matchesBareBase);
+    const std::optional<tests::SigilwardEntry> none = savedRecordOf(matchesNothing);
     ASSERT_TRUE(bare.has_value());
     ASSERT_TRUE(none.has_value());
-    EXPECT_EQ(*bare, (sim::SigilwardEntry{madeId, sim::costIsFixed, 40, 0, 0}));
-    EXPECT_EQ(*none, (sim::SigilwardEntry{madeId + 1, sim::costIsFixed, 50, 0, 0}));
+    EXPECT_EQ(*bare, (tests::SigilwardEntry{madeId, sim::costIsFixed, 40, 0, 0}));
+    EXPECT_EQ(*none, (tests::SigilwardEntry{madeId + 1, sim::costIsFixed, 50, 0, 0}));
     EXPECT_EQ(matchesBareBase->effects[0]->conditions, ownA);
     EXPECT_EQ(matchesBareBase->effects[1]->conditions, nullptr);
     EXPECT_EQ(matchesNothing->effects[0]->conditions, ownB);
@@ -112,9 +113,9 @@ TEST_F(Capture, OnlyEnchantmentsWithAFixedCostAreCaptured) {
 
     closeCraftingMenu();
 
-    const std::vector<sim::SigilwardEntry> saved = savedRecords();
+    const std::vector<tests::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0], (sim::SigilwardEntry{madeId + 1, sim::costIsFixed, 12, 1, baseId}));
+    EXPECT_EQ(saved[0], (tests::SigilwardEntry{madeId + 1, sim::costIsFixed, 12, 1, baseId}));
     EXPECT_EQ(fixed->effects[0]->conditions, base->effects[0]->conditions);
     EXPECT_EQ(notFixed->effects[0]->conditions, nullptr);
 }
@@ -137,9 +138,9 @@ TEST_F(Capture, EnchantmentIsCapturedOnceAndLeftAloneAtLaterVisits) {
     openCraftingMenu();
     closeCraftingMenu();
 
-    const std::vector<sim::SigilwardEntry> saved = savedRecords();
+    const std::vector<tests::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0], (sim::SigilwardEntry{madeId, sim::costIsFixed, 30, 1, baseId}));
+    EXPECT_EQ(saved[0], (tests::SigilwardEntry{madeId, sim::costIsFixed, 30, 1, baseId}));
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
 }
 
@@ -158,10 +159,10 @@ TEST_F(Capture, EnchantmentRestoredFromASaveIsNotCapturedAgain) {
     openCraftingMenu();
     closeCraftingMenu();
 
-    const std::vector<sim::SigilwardEntry> saved = savedRecords();
+    const std::vector<tests::SigilwardEntry> saved = savedRecords();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0],
-              (sim::SigilwardEntry{made->form.formId, sim::costIsFixed, craftedCost, 1, baseId}));
+              (tests::SigilwardEntry{made->form.formId, sim::costIsFixed, craftedCost, 1, baseId}));
     EXPECT_EQ(made->effects[0]->conditions, nullptr);
     EXPECT_NE(base->effects[0]->conditions, nullptr);
 }
@@ -183,14 +184,14 @@ TEST_F(Capture, WeaponsAndWornItemsAreCapturedInOnePass) {
     closeCraftingMenu();
 
     EXPECT_EQ(world.callCounts().dynamicCast - castsBefore, 3u) << "one reading of three bases";
-    const std::vector<sim::SigilwardEntry> saved = savedRecords();
+    const std::vector<tests::SigilwardEntry> saved = savedRecords();
     EXPECT_EQ(saved.size(), 3u);
     for (const auto& [made, base] : {std::pair{sword, bases.weapon}, std::pair{ring, bases.ring},
                                      std::pair{cuirass, bases.cuirass}}) {
         SCOPED_TRACE(testing::Message() << std::hex << made->form.formId);
-        const std::optional<sim::SigilwardEntry> entry = savedRecordOf(made);
+        const std::optional<tests::SigilwardEntry> entry = savedRecordOf(made);
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(*entry, (sim::SigilwardEntry{made->form.formId, sim::costIsFixed, made->cost, 1,
+        EXPECT_EQ(*entry, (tests::SigilwardEntry{made->form.formId, sim::costIsFixed, made->cost, 1,
                                                base->form.formId}));
         EXPECT_EQ(made->effects[0]->conditions, base->effects[0]->conditions);
     }
@@ -214,7 +215,7 @@ TEST_F(Capture, EnchantmentAtAFreedOnesAddressIsCapturedAsNew) {
     ASSERT_EQ(second, first) << "the game should have handed the freed address on";
     ASSERT_NE(second->form.formId, firstId);
     EXPECT_EQ(savedRecords(),
-              (std::vector<sim::SigilwardEntry>{{second->form.formId, sim::costIsFixed,
+              (std::vector<tests::SigilwardEntry>{{second->form.formId, sim::costIsFixed,
                                                  second->cost, 1, bases.cuirass->form.formId}}));
     EXPECT_EQ(second->effects[0]->conditions, bases.cuirass->effects[0]->conditions);
 }

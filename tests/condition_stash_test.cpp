@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/support/capture_fixture.h"
 
 namespace capture_test {
 namespace {

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.h"
+#include "tests/support/plugin_session.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
 using session::afterBanner;
-using Entry = sim::SigilwardEntry;
+using Entry = tests::SigilwardEntry;
 using session::GameRun;
 
 constexpr std::uint32_t shockDamageId = 0x0004605C;

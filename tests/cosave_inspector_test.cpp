@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cosave/format.h"
+#include "inspector/cosave/format.h"
 #include "sim/scenario.h"
-#include "tests/cosave_test_files.h"
-#include "tests/fire_enchantment_world.h"
-#include "tests/inspector_output.h"
-#include "tests/plugin_session.h"
-#include "tests/program_run.h"
+#include "tests/support/cosave_test_files.h"
+#include "tests/support/fire_enchantment_world.h"
+#include "tests/support/inspector_output.h"
+#include "tests/support/plugin_session.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "plugin_session.h"
+#include "tests/support/plugin_session.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
 using session::afterBanner;
 using session::dataRecord;
-using Entry = sim::SigilwardEntry;
+using Entry = tests::SigilwardEntry;
 using session::GameRun;
 using Op = sim::CosaveOp;
 
@@ -40,7 +41,7 @@ protected:
     std::vector<Entry> nextSave() {
         std::vector<Entry> entries;
         const sim::CosaveFile saved = run.extender.collectCosave();
-        if (saved.block(sim::sigilwardUniqueId) != nullptr) {
+        if (saved.block(tests::sigilwardUniqueId) != nullptr) {
             EXPECT_TRUE(session::savedEntries(saved, entries));
         }
         return entries;
@@ -244,7 +245,7 @@ TEST_P(LoadingAborts, KeepsWhatCameBeforeAndReadsNothingAfter) {
     const Entry beforeEntry{0xFF000830, 1, 11, 0, 0};
 
     load({dataRecord({beforeEntry}),
-          sim::makeRecord(c.type, c.version, sim::encodeEntries({{0xFF000831, 1, 22, 0, 0}})),
+          sim::makeRecord(c.type, c.version, tests::encodeEntries({{0xFF000831, 1, 22, 0, 0}})),
           dataRecord({{0xFF000832, 1, 33, 0, 0}})});
 
     EXPECT_EQ(before->cost, 11u);
@@ -265,11 +266,11 @@ TEST_F(Loading, PartialEntryIsReportedOnceAndTheNextRecordIsRead) {
     sim::EnchantmentItem* b = enchantment(0xFF000841);
     sim::EnchantmentItem* next = enchantment(0xFF000842);
     std::vector<std::uint8_t> bytes =
-        sim::encodeEntries({{0xFF000840, 1, 41, 0, 0}, {0xFF000841, 1, 42, 0, 0}});
+        tests::encodeEntries({{0xFF000840, 1, 41, 0, 0}, {0xFF000841, 1, 42, 0, 0}});
     bytes.insert(bytes.end(), {0x42, 0x08, 0x00, 0xFF, 0x01});
     ASSERT_EQ(bytes.size(), 45u);
 
-    load({sim::makeRecord(sim::sigilwardRecordType, 1, bytes),
+    load({sim::makeRecord(tests::sigilwardRecordType, 1, bytes),
           dataRecord({{0xFF000842, 1, 43, 0, 0}})});
 
     EXPECT_EQ(a->cost, 41u);

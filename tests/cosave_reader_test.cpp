@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "cosave/format.h"
-#include "cosave/reader.h"
-#include "sim/cosave_file.h"
-#include "tests/inspector_output.h"
-#include "tests/plugin_session.h"
-#include "tools/inspection.h"
-#include "tools/json_report.h"
-#include "tools/text_report.h"
+#include "inspector/cosave/format.h"
+#include "inspector/cosave/reader.h"
+#include "sim/extender/cosave_file.h"
+#include "tests/support/inspector_output.h"
+#include "tests/support/plugin_session.h"
+#include "inspector/report/inspection.h"
+#include "inspector/report/json_report.h"
+#include "inspector/report/text_report.h"
 
 namespace {
 

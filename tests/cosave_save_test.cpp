@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "plugin_session.h"
+#include "tests/support/plugin_session.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
 using session::afterBanner;
-using Entry = sim::SigilwardEntry;
+using Entry = tests::SigilwardEntry;
 using session::GameRun;
 using Op = sim::CosaveOp;
 
@@ -36,7 +37,7 @@ TEST_F(Saving, EmptyTableLogsSavingAndWritesNoBlock) {
 
     const sim::CosaveFile saved = run.extender.collectCosave();
 
-    EXPECT_EQ(saved.block(sim::sigilwardUniqueId), nullptr);
+    EXPECT_EQ(saved.block(tests::sigilwardUniqueId), nullptr);
     EXPECT_TRUE(run.extender.cosaveCalls().empty());
     EXPECT_EQ(afterBanner(home.readLog()), "Initializing...\nSaving...\n");
 }
@@ -51,7 +52,7 @@ TEST_F(Saving, RefusedRecordWritesAndLogsNothingMoreAndKeepsTheTable) {
 
     const sim::CosaveFile refused = run.extender.collectCosave();
 
-    EXPECT_EQ(refused.block(sim::sigilwardUniqueId), nullptr);
+    EXPECT_EQ(refused.block(tests::sigilwardUniqueId), nullptr);
     EXPECT_EQ(session::operations(run.extender.cosaveCalls()), std::vector<Op>{Op::openRecord});
     EXPECT_EQ(home.readLog(), logBeforeSave + "Saving...\n");
 
@@ -88,12 +89,12 @@ TEST_F(Saving, WritesOneDataRecordOfEntriesInEnchantmentAddressOrder) {
 
     const sim::CosaveFile saved = run.extender.collectCosave();
 
-    const sim::CosaveBlock* block = saved.block(sim::sigilwardUniqueId);
+    const sim::CosaveBlock* block = saved.block(tests::sigilwardUniqueId);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->records.size(), 1u);
     EXPECT_EQ(block->records[0].type, 0x44415441u);
     EXPECT_EQ(block->records[0].version, 1u);
-    EXPECT_EQ(block->records[0].data, sim::encodeEntries(inAddressOrder));
+    EXPECT_EQ(block->records[0].data, tests::encodeEntries(inAddressOrder));
     const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
     ASSERT_EQ(session::operations(calls),
               (std::vector<Op>{Op::openRecord, Op::writeRecordData, Op::writeRecordData,
@@ -121,7 +122,7 @@ TEST_F(Saving, PluginsBlockFollowsTheExtendersOwn) {
     EXPECT_EQ(own.records[0].version, 0u);
     EXPECT_EQ(sim::decodeModList(own.records[0].data),
               (std::vector<std::string>{"Skyrim.esm", "Update.esm", "Dragonborn.esm"}));
-    EXPECT_EQ(onDisk.file.blocks[1].uniqueId, sim::sigilwardUniqueId);
+    EXPECT_EQ(onDisk.file.blocks[1].uniqueId, tests::sigilwardUniqueId);
 }
 
 TEST_F(Saving, EntryBytesAreTheFiveFieldsLittleEndian) {
@@ -130,7 +131,7 @@ TEST_F(Saving, EntryBytesAreTheFiveFieldsLittleEndian) {
 
     const sim::CosaveFile saved = run.extender.collectCosave();
 
-    const sim::CosaveBlock* block = saved.block(sim::sigilwardUniqueId);
+    const sim::CosaveBlock* block = saved.block(tests::sigilwardUniqueId);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->records.size(), 1u);
     const std::vector<std::uint8_t> expected = {

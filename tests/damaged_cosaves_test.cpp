@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/cosave_test_files.h"
-#include "tests/inspector_output.h"
-#include "tests/program_run.h"
+#include "tests/support/cosave_test_files.h"
+#include "tests/support/inspector_output.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

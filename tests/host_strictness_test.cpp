@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "plugin_session.h"
-#include "sim/calling_conventions.h"
-#include "sim/checked_call.h"
-#include "sim/fixed_addresses.h"
-#include "sim/host_records.h"
+#include "tests/support/plugin_session.h"
+#include "sim/base/calling_conventions.h"
+#include "sim/base/checked_call.h"
+#include "sim/game/fixed_addresses.h"
+#include "sim/extender/host_records.h"
 
 namespace {
 

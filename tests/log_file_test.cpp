@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "plugin_session.h"
-#include "sim/platform.h"
+#include "tests/support/plugin_session.h"
+#include "sim/base/platform.h"
 
 namespace {
 

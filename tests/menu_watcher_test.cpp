@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(MenuWatcher, ItemMadeWhileOpenTakesTheConditionsPutBackAtClosing) {
     closeCraftingMenu();
 
     EXPECT_EQ(made->effects[0]->conditions, baseConditions);
-    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
+    const std::optional<tests::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->conditionsCopied, 1u);
     EXPECT_EQ(record->baseFormId, base->form.formId);

@@ -6,8 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "capture_fixture.h"
-#include "sim/game_image.h"
+#include "tests/support/capture_fixture.h"
+#include "sim/game/game_image.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(MissingGameRecords, NoGameDataMeansNoStashNoBaseAndFormIdsZeroToTwoAreThe
     EXPECT_EQ(base->effects[0]->conditions, baseConditions) << "nothing was stashed";
     closeCraftingMenu();
 
-    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
+    const std::optional<tests::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->conditionsCopied, 0u);
     EXPECT_EQ(record->baseFormId, 0u);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "plugin_session.h"
-#include "sim/cosave_file.h"
-#include "sim/extender_block.h"
+#include "tests/support/plugin_session.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/extender/extender_block.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.h"
-#include "sim/enchanting_cost.h"
+#include "tests/support/plugin_session.h"
+#include "sim/game/enchanting_cost.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using session::GameRun;
 
 // The plug-in's block of a save, as bytes.
 std::vector<std::uint8_t> ourBlockBytes(const sim::CosaveFile& file) {
-    const sim::CosaveBlock* block = file.block(sim::sigilwardUniqueId);
+    const sim::CosaveBlock* block = file.block(tests::sigilwardUniqueId);
     if (block == nullptr) return {};
     sim::CosaveFile alone;
     alone.blocks.push_back(*block);
@@ -39,15 +40,15 @@ TEST_P(RandomTable, SurvivesSaveAndLoadInAFreshPluginByteForByte) {
     std::vector<std::uint32_t> formIds(size);
     for (std::uint32_t i = 0; i < size; ++i) formIds[i] = 0xFF000800 + 3 * i;
     std::shuffle(formIds.begin(), formIds.end(), random);
-    std::vector<std::pair<const sim::EnchantmentItem*, sim::SigilwardEntry>> table;
+    std::vector<std::pair<const sim::EnchantmentItem*, tests::SigilwardEntry>> table;
     for (std::uint32_t formId : formIds) {
         const bool copied = random() % 2 == 0;
-        const sim::SigilwardEntry entry{formId, sim::costIsFixed,
+        const tests::SigilwardEntry entry{formId, sim::costIsFixed,
                                         static_cast<std::uint32_t>(random()), copied ? 1u : 0u,
                                         copied ? 0x00010000u + random() % 0x1000 : 0};
         table.emplace_back(run.world.addEnchantment({.formId = formId, .listed = false}), entry);
     }
-    std::vector<sim::SigilwardEntry> shuffled;
+    std::vector<tests::SigilwardEntry> shuffled;
     for (const auto& [enchantment, entry] : table) shuffled.push_back(entry);
     std::shuffle(shuffled.begin(), shuffled.end(), random);
     run.extender.loadCosave(session::cosaveOf({session::dataRecord(shuffled)}));
@@ -60,12 +61,12 @@ TEST_P(RandomTable, SurvivesSaveAndLoadInAFreshPluginByteForByte) {
 
     std::sort(table.begin(), table.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<sim::SigilwardEntry> byAddress;
+    std::vector<tests::SigilwardEntry> byAddress;
     for (const auto& [enchantment, entry] : table) {
         byAddress.push_back(entry);
         ASSERT_EQ(enchantment->cost, entry.cost);
     }
-    std::vector<sim::SigilwardEntry> saved;
+    std::vector<tests::SigilwardEntry> saved;
     ASSERT_TRUE(session::savedEntries(run.extender.lastSaved(), saved));
     EXPECT_EQ(saved, byAddress);
     EXPECT_EQ(second, first);
@@ -115,7 +116,7 @@ TEST(SavesAndLoads, AThousandInOneGameWithItemsMadeBetweenLoseNothing) {
             ASSERT_NE(enchantment->costFlags & sim::costIsFixed, 0u) << "cycle " << cycle;
         }
     }
-    std::vector<sim::SigilwardEntry> saved;
+    std::vector<tests::SigilwardEntry> saved;
     ASSERT_TRUE(session::savedEntries(run.extender.collectCosave(), saved));
     EXPECT_EQ(saved.size(), 1000u);
     EXPECT_NE(home.readLog().find("  1000 Enchantment Records Successfully Patched.\n"),

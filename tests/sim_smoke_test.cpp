@@ -6,8 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "fire_enchantment_world.h"
+#include "tests/support/fire_enchantment_world.h"
 #include "sim/scenario.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(SimSmoke, AcceptedHostGetsBannerAndCosaveRegistration) {
     const auto& calls = extender.cosaveCalls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].op, sim::CosaveOp::setUniqueId);
-    EXPECT_EQ(calls[0].uniqueId, sim::sigilwardUniqueId);
+    EXPECT_EQ(calls[0].uniqueId, tests::sigilwardUniqueId);
     EXPECT_EQ(calls[1].op, sim::CosaveOp::setRevertCallback);
     EXPECT_EQ(calls[2].op, sim::CosaveOp::setSaveCallback);
     EXPECT_EQ(calls[3].op, sim::CosaveOp::setLoadCallback);
@@ -61,7 +62,7 @@ TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
         craftedCost = made->cost;
         ASSERT_TRUE(sim::saveGame(world, extender, save));
 
-        const std::vector<sim::SigilwardEntry> entries = dataRecordEntries(extender.lastSaved());
+        const std::vector<tests::SigilwardEntry> entries = dataRecordEntries(extender.lastSaved());
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].formId, formId);
         EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin_session.h"
-#include "sim/platform.h"
+#include "tests/support/plugin_session.h"
+#include "sim/base/platform.h"
 
 namespace {
 

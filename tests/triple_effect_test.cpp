@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
 namespace {
@@ -246,7 +247,7 @@ TEST_P(TripleFamily, OnlyExactlyThreeFamilyEntriesAreRebalanced) {
     }
     EXPECT_EQ(made->cost, enchantmentCost) << "only the entries are re-priced";
     EXPECT_EQ(made->costFlags, sim::costIsFixed);
-    const std::optional<sim::SigilwardEntry> record = savedRecordOf(made);
+    const std::optional<tests::SigilwardEntry> record = savedRecordOf(made);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->cost, enchantmentCost);
 }

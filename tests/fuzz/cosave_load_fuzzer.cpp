@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "load_model.h"
-#include "sim/cosave_file.h"
-#include "sim/extender_block.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/extender/extender_block.h"
 #include "sim/scenario.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -148,14 +149,14 @@ private:
                      std::to_string(wanted.first) + " and " + std::to_string(wanted.second));
         }
 
-        std::vector<sim::SigilwardEntry> wantedSave;
+        std::vector<tests::SigilwardEntry> wantedSave;
         for (const auto& [enchantment, entry] : expected.kept) wantedSave.push_back(entry);
         const sim::CosaveFile saved = extender_.collectCosave();
-        const sim::CosaveBlock* block = saved.block(sim::sigilwardUniqueId);
-        std::vector<sim::SigilwardEntry> savedEntries;
+        const sim::CosaveBlock* block = saved.block(tests::sigilwardUniqueId);
+        std::vector<tests::SigilwardEntry> savedEntries;
         if (block != nullptr) {
             if (block->records.size() != 1) fail("the save holds not one record but several");
-            savedEntries = sim::decodeEntries(block->records.front().data);
+            savedEntries = tests::decodeEntries(block->records.front().data);
         }
         if (savedEntries != wantedSave)
             fail("the next save holds " + std::to_string(savedEntries.size()) + " entries, not " +

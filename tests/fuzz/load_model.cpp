@@ -1,4 +1,5 @@
 #include "load_model.h"
+#include "tests/support/sigilward_entries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +9,7 @@ namespace fuzz {
 
 namespace {
 
-constexpr std::uint32_t entrySize = sim::sigilwardEntrySize;
+constexpr std::uint32_t entrySize = tests::sigilwardEntrySize;
 constexpr std::uint8_t unread = 0xFF;
 
 std::string hex8(std::uint32_t value) {
@@ -38,13 +39,13 @@ public:
         for (;;) {
             const sim::CosaveCall* header = take(sim::CosaveOp::getNextRecordInfo);
             if (header == nullptr || header->result == 0) break;
-            if (header->type != sim::sigilwardRecordType) {
+            if (header->type != tests::sigilwardRecordType) {
                 expected_.log += "Error Reading From Cosave: UNHANDLED TYPE " + hex8(header->type) +
                                  ", Aborting...\n\n";
                 aborted = true;
                 break;
             }
-            if (header->version != sim::sigilwardRecordVersion) {
+            if (header->version != tests::sigilwardRecordVersion) {
                 expected_.log += "Error Reading From Cosave: UNKNOWN DATA VERSION " +
                                  std::to_string(header->version) + ", Aborting...\n\n";
                 aborted = true;
@@ -90,7 +91,7 @@ private:
             }
             std::vector<std::uint8_t> bytes(entrySize, unread);
             std::copy(read->bytes.begin(), read->bytes.end(), bytes.begin());
-            const sim::SigilwardEntry entry = sim::decodeEntries(bytes).front();
+            const tests::SigilwardEntry entry = tests::decodeEntries(bytes).front();
             if (entry.conditionsCopied > 1) {
                 std::uint32_t given = entrySize;
                 while (given != 0 && bytes[given - 1] == unread) --given;
@@ -102,7 +103,7 @@ private:
         return true;
     }
 
-    void apply(const sim::SigilwardEntry& entry, std::uint32_t& patched) {
+    void apply(const tests::SigilwardEntry& entry, std::uint32_t& patched) {
         sim::EnchantmentItem* enchantment = game_.findEnchantment(entry.formId);
         if (enchantment == nullptr) return;
         auto [state, fresh] =

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/cosave_service.h"
-#include "sim/game_records.h"
-#include "sim/sigilward_entries.h"
+#include "sim/extender/cosave_service.h"
+#include "sim/game/game_records.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace fuzz {
 
@@ -29,7 +29,7 @@ struct ExpectedLoad {
     // Cost and flags of each enchantment the load touched, as they must be afterwards.
     std::map<const sim::EnchantmentItem*, std::pair<std::uint32_t, std::uint32_t>> enchantments;
     // What the next save must hold, by enchantment.
-    std::map<const sim::EnchantmentItem*, sim::SigilwardEntry> kept;
+    std::map<const sim::EnchantmentItem*, tests::SigilwardEntry> kept;
 };
 
 // The game's side: the enchantment a form id names (null for none), and its cost and flags

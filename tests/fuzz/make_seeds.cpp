@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "sim/cosave_file.h"
-#include "sim/extender_block.h"
-#include "sim/sigilward_entries.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/extender/extender_block.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
-using Entries = std::vector<sim::SigilwardEntry>;
+using Entries = std::vector<tests::SigilwardEntry>;
 
 sim::CosaveRecord data(const Entries& entries) {
-    return sim::makeRecord(sim::sigilwardRecordType, sim::sigilwardRecordVersion,
-                           sim::encodeEntries(entries));
+    return sim::makeRecord(tests::sigilwardRecordType, tests::sigilwardRecordVersion,
+                           tests::encodeEntries(entries));
 }
 
 sim::CosaveFile cosave(std::vector<sim::CosaveBlock> blocks) {
@@ -28,7 +28,7 @@ sim::CosaveFile cosave(std::vector<sim::CosaveBlock> blocks) {
 }
 
 sim::CosaveBlock ours(std::vector<sim::CosaveRecord> records) {
-    return {sim::sigilwardUniqueId, std::move(records)};
+    return {tests::sigilwardUniqueId, std::move(records)};
 }
 
 const Entries three = {
@@ -64,13 +64,13 @@ int main(int argc, char** argv) {
     file("other-type",
          cosave({ours({data({three[0]}), sim::makeRecord(sim::fourCC("ABCD"), 1, {})})}));
     file("other-version",
-         cosave({ours({sim::makeRecord(sim::sigilwardRecordType, 2, sim::encodeEntries(three))})}));
+         cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 2, tests::encodeEntries(three))})}));
     file("our-block-twice", cosave({ours({data({three[0]})}), ours({data({three[1]})})}));
 
-    std::vector<std::uint8_t> partial = sim::encodeEntries({three[0], three[1]});
+    std::vector<std::uint8_t> partial = tests::encodeEntries({three[0], three[1]});
     partial.insert(partial.end(), {0x02, 0x08, 0x00, 0xFF, 0x01});
     file("partial-entry",
-         cosave({ours({sim::makeRecord(sim::sigilwardRecordType, 1, partial), data({three[2]})})}));
+         cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 1, partial), data({three[2]})})}));
 
     sim::CosaveRecord overlong = data({three[0], three[1]});
     overlong.length = 4000000000u;

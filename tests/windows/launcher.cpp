@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/fixed_addresses.h"
+#include "sim/game/fixed_addresses.h"
 
 // Linked at 0x00400000, this lands in .bss from about 0x00406000 to 0x01406000.
 unsigned char gameAddressSpan[16u << 20];

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/cosave_file.h"
-#include "sim/platform.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/base/platform.h"
 #include "sim/scenario.h"
-#include "tests/fire_enchantment_world.h"
+#include "tests/support/fire_enchantment_world.h"
 #include "tests/windows/later_run.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST(WindowsPlayer, CostCapturedAtTheCraftingMenuIsPutBackByALaterProcess) {
         sim::decodeCosave(sim::readFileBytes(folder + "\\Save 1.skse", &cosaveExists));
     ASSERT_TRUE(cosaveExists);
     ASSERT_TRUE(cosave.usable);
-    const std::vector<sim::SigilwardEntry> entries = dataRecordEntries(cosave.file);
+    const std::vector<tests::SigilwardEntry> entries = dataRecordEntries(cosave.file);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].formId, formId);
     EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);

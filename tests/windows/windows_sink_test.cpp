@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/scenario.h"
+#include "tests/support/sigilward_entries.h"
 
 namespace {
 
@@ -53,16 +54,16 @@ bool inside(const void* address, HMODULE module) {
     return at >= base && at < base + nt->OptionalHeader.SizeOfImage;
 }
 
-std::vector<sim::SigilwardEntry> savedEntries(sim::ScriptExtender& extender) {
-    std::vector<sim::SigilwardEntry> entries;
+std::vector<tests::SigilwardEntry> savedEntries(sim::ScriptExtender& extender) {
+    std::vector<tests::SigilwardEntry> entries;
     const sim::CosaveFile cosave = extender.collectCosave();
-    const sim::CosaveBlock* block = cosave.block(sim::sigilwardUniqueId);
+    const sim::CosaveBlock* block = cosave.block(tests::sigilwardUniqueId);
     if (block == nullptr) return entries;
     for (const sim::CosaveRecord& record : block->records) {
-        if (record.type != sim::sigilwardRecordType) continue;
-        const std::size_t count = record.data.size() / sizeof(sim::SigilwardEntry);
+        if (record.type != tests::sigilwardRecordType) continue;
+        const std::size_t count = record.data.size() / sizeof(tests::SigilwardEntry);
         entries.resize(count);
-        std::memcpy(entries.data(), record.data.data(), count * sizeof(sim::SigilwardEntry));
+        std::memcpy(entries.data(), record.data.data(), count * sizeof(tests::SigilwardEntry));
     }
     return entries;
 }
@@ -104,7 +105,7 @@ TEST(WindowsSink, SlotOneOfTheRegisteredSinkCapturesWhenTheWatchedMenuCloses) {
     EXPECT_EQ(watched.result, 0u);
     EXPECT_EQ(watched.bytesLeftOnStack, 0u);
 
-    const std::vector<sim::SigilwardEntry> entries = savedEntries(extender);
+    const std::vector<tests::SigilwardEntry> entries = savedEntries(extender);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].formId, made->form.formId);
     EXPECT_EQ(entries[0].cost, made->cost);

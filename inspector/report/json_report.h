@@ -1,0 +1,14 @@
+// The inspection as one JSON document, for scripts and bug reports: the same facts as the text
+// report. Codes and form ids are written as the text writes them (four characters, eight
+// hexadecimal digits); counts, lengths, offsets and costs as numbers.
+#pragma once
+
+#include <ostream>
+
+#include "inspector/report/inspection.h"
+
+namespace tools {
+
+void printJsonReport(std::ostream& out, const Inspection& inspection);
+
+}  // namespace tools

@@ -1,0 +1,350 @@
+#include "sim/extender/cosave_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/base/checked_call.h"
+#include "sim/extender/cosave_file.h"
+#include "sim/extender/extender_block.h"
+#include "sim/base/halt.h"
+
+namespace sim {
+
+namespace {
+
+CosaveService* service = nullptr;
+
+constexpr std::uint32_t fileHeaderSize = 20;
+constexpr std::uint32_t blockHeaderSize = 12;
+constexpr std::uint32_t recordHeaderSize = 12;
+
+void SIM_CDECL serveSetUniqueId(PluginHandle handle, std::uint32_t uniqueId) {
+    service->setUniqueId(handle, uniqueId);
+}
+void SIM_CDECL serveSetRevertCallback(PluginHandle handle, SerializationCallback callback) {
+    service->setCallback(CosaveOp::setRevertCallback, handle, callback);
+}
+void SIM_CDECL serveSetSaveCallback(PluginHandle handle, SerializationCallback callback) {
+    service->setCallback(CosaveOp::setSaveCallback, handle, callback);
+}
+void SIM_CDECL serveSetLoadCallback(PluginHandle handle, SerializationCallback callback) {
+    service->setCallback(CosaveOp::setLoadCallback, handle, callback);
+}
+void SIM_CDECL serveSetFormDeleteCallback(PluginHandle handle, FormDeleteCallback) {
+    service->setFormDeleteCallback(handle);
+}
+bool SIM_CDECL serveWriteRecord(std::uint32_t type, std::uint32_t version, const void* buffer,
+                                std::uint32_t length) {
+    return service->writeRecord(type, version, buffer, length);
+}
+bool SIM_CDECL serveOpenRecord(std::uint32_t type, std::uint32_t version) {
+    return service->openRecord(type, version);
+}
+bool SIM_CDECL serveWriteRecordData(const void* buffer, std::uint32_t length) {
+    return service->writeRecordData(buffer, length);
+}
+bool SIM_CDECL serveGetNextRecordInfo(std::uint32_t* type, std::uint32_t* version,
+                                      std::uint32_t* length) {
+    return service->getNextRecordInfo(type, version, length);
+}
+std::uint32_t SIM_CDECL serveReadRecordData(void* buffer, std::uint32_t length) {
+    return service->readRecordData(buffer, length);
+}
+bool SIM_CDECL serveResolveHandle(std::uint64_t handle, std::uint64_t* handleOut) {
+    return service->resolveHandle(handle, handleOut);
+}
+bool SIM_CDECL serveResolveFormId(std::uint32_t formId, std::uint32_t* formIdOut) {
+    return service->resolveFormId(formId, formIdOut);
+}
+
+std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int b = 0; b < 4; ++b) value |= std::uint32_t{bytes[at + b]} << (8 * b);
+    return value;
+}
+
+void put32At(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<std::uint8_t>(value >> (8 * b));
+}
+
+}  // namespace
+
+CosaveService::CosaveService(std::uint32_t interfaceVersion) {
+    if (service != nullptr) {
+        std::fprintf(stderr, "sim: a co-save service already exists; end its extender first\n");
+        std::abort();
+    }
+    service = this;
+    // Each assignment checks at compile time that the stand-in has the interface's exact type.
+    interface_.version = interfaceVersion;
+    interface_.setUniqueId = serveSetUniqueId;
+    interface_.setRevertCallback = serveSetRevertCallback;
+    interface_.setSaveCallback = serveSetSaveCallback;
+    interface_.setLoadCallback = serveSetLoadCallback;
+    interface_.setFormDeleteCallback = serveSetFormDeleteCallback;
+    interface_.writeRecord = serveWriteRecord;
+    interface_.openRecord = serveOpenRecord;
+    interface_.writeRecordData = serveWriteRecordData;
+    interface_.getNextRecordInfo = serveGetNextRecordInfo;
+    interface_.readRecordData = serveReadRecordData;
+    interface_.resolveHandle = serveResolveHandle;
+    interface_.resolveFormId = serveResolveFormId;
+}
+
+CosaveService::~CosaveService() { service = nullptr; }
+
+void CosaveService::admitPlugin(PluginHandle handle) { plugins_[handle] = Plugin{}; }
+
+CosaveService::Plugin& CosaveService::plugin(PluginHandle handle, const char* call) {
+    const auto found = plugins_.find(handle);
+    if (found == plugins_.end())
+        haltf("%s with plug-in handle 0x%08X, which no loaded plug-in was given", call,
+              static_cast<unsigned>(handle));
+    return found->second;
+}
+
+void CosaveService::setUniqueId(PluginHandle handle, std::uint32_t uniqueId) {
+    calls_.push_back({.op = CosaveOp::setUniqueId, .handle = handle, .uniqueId = uniqueId});
+    Plugin& assigned = plugin(handle, "SetUniqueID");
+    if (assigned.hasUniqueId)
+        haltf("SetUniqueID a second time for plug-in handle 0x%08X (0x%08X, then 0x%08X)",
+              static_cast<unsigned>(handle), static_cast<unsigned>(assigned.uniqueId),
+              static_cast<unsigned>(uniqueId));
+    assigned.hasUniqueId = true;
+    assigned.uniqueId = uniqueId;
+}
+
+void CosaveService::setCallback(CosaveOp op, PluginHandle handle, SerializationCallback callback) {
+    calls_.push_back({.op = op, .handle = handle, .callback = callback});
+    Plugin& registering = plugin(handle, "a Set...Callback");
+    (op == CosaveOp::setRevertCallback ? registering.revert
+     : op == CosaveOp::setSaveCallback ? registering.save
+                                       : registering.load) = callback;
+}
+
+void CosaveService::setFormDeleteCallback(PluginHandle handle) {
+    calls_.push_back({.op = CosaveOp::setFormDeleteCallback, .handle = handle});
+    plugin(handle, "SetFormDeleteCallback");
+}
+
+void CosaveService::runCallback(SerializationCallback callback, const char* what) {
+    callCdecl(reinterpret_cast<const void*>(callback), {slot(&interface_)}, what);
+}
+
+// --- Saving
+
+void CosaveService::closeWrittenRecord() {
+    if (!writingRecord_) return;
+    const std::size_t dataStart = writtenHeaderAt_ + recordHeaderSize;
+    put32At(*block_, writtenHeaderAt_ + 8, static_cast<std::uint32_t>(block_->size() - dataStart));
+    writingRecord_ = false;
+}
+
+void CosaveService::appendToBlock(const void* buffer, std::uint32_t length) {
+    const auto* from = static_cast<const std::uint8_t*>(buffer);
+    block_->insert(block_->end(), from, from + length);
+}
+
+bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
+    const bool opened = block_ != nullptr && !openRecordRefuses_;
+    calls_.push_back(
+        {.op = CosaveOp::openRecord, .type = type, .version = version, .result = opened});
+    if (!opened) return false;
+    closeWrittenRecord();
+    writtenHeaderAt_ = block_->size();
+    for (std::uint32_t field : {type, version, 0u}) appendLittleEndian(*block_, field);
+    writingRecord_ = true;
+    ++recordsInBlock_;
+    return true;
+}
+
+// With no record open the bytes still go into the block, where they make it unreadable.
+bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
+    calls_.push_back(
+        {.op = CosaveOp::writeRecordData, .length = length, .result = block_ != nullptr});
+    if (block_ == nullptr) return false;
+    appendToBlock(buffer, length);
+    return true;
+}
+
+bool CosaveService::writeRecord(std::uint32_t type, std::uint32_t version, const void* buffer,
+                                std::uint32_t length) {
+    calls_.push_back(
+        {.op = CosaveOp::writeRecord, .type = type, .version = version, .length = length});
+    return openRecord(type, version) && writeRecordData(buffer, length);
+}
+
+void CosaveService::revert() {
+    const auto plugins = plugins_;  // a copy: a callback may register more
+    for (const auto& [handle, each] : plugins)
+        if (each.revert != nullptr) runCallback(each.revert, "a plug-in's revert callback");
+}
+
+std::vector<std::uint8_t> CosaveService::save(const std::vector<std::string>& dataFiles) {
+    std::vector<std::uint8_t> blocks;
+    std::uint32_t blockCount = 0;
+    const CosaveBlock own = extenderBlock(dataFiles);
+    std::vector<std::uint8_t> ownRecords;
+    for (const CosaveRecord& record : own.records) appendRecord(ownRecords, record);
+    appendBlock(blocks, extenderUniqueId, static_cast<std::uint32_t>(own.records.size()),
+                ownRecords);
+    ++blockCount;
+
+    const auto plugins = plugins_;
+    for (const auto& [handle, each] : plugins) {
+        if (!each.hasUniqueId || each.save == nullptr) continue;
+        std::vector<std::uint8_t> records;
+        block_ = &records;
+        recordsInBlock_ = 0;
+        writingRecord_ = false;
+        runCallback(each.save, "a plug-in's save callback");
+        closeWrittenRecord();
+        block_ = nullptr;
+        if (recordsInBlock_ == 0) continue;
+        appendBlock(blocks, each.uniqueId, recordsInBlock_, records);
+        ++blockCount;
+    }
+    // The header goes last, as the extender writes it once the blocks are in the file.
+    std::vector<std::uint8_t> file = encodeFileHeader(CosaveFile{}, blockCount);
+    file.insert(file.end(), blocks.begin(), blocks.end());
+    return file;
+}
+
+// --- Loading
+
+void CosaveService::copyFromFile(void* into, std::uint32_t length, std::uint32_t& copied) {
+    copied = 0;
+    const std::uint64_t size = file_ != nullptr ? file_->size() : 0;
+    if (position_ < size) {
+        copied = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, size - position_));
+        std::memcpy(into, file_->data() + position_, copied);
+    }
+    position_ += length;
+}
+
+bool CosaveService::nextRecord(RecordHeader& header, bool& headerCopied) {
+    if (recordOpen_) {
+        position_ += current_.length;
+        --recordsLeft_;
+        recordOpen_ = false;
+    }
+    if (recordsLeft_ == 0) return false;
+    // The header is read over the last one: past the end of the file it keeps what that left.
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t field : {current_.type, current_.version, current_.length})
+        appendLittleEndian(bytes, field);
+    std::uint32_t copied = 0;
+    copyFromFile(bytes.data(), recordHeaderSize, copied);
+    headerCopied = copied == recordHeaderSize;
+    current_ = {get32(bytes, 0), get32(bytes, 4), get32(bytes, 8)};
+    recordOpen_ = true;
+    header = current_;
+    return true;
+}
+
+std::uint32_t CosaveService::readData(void* buffer, std::uint32_t length, std::uint32_t& copied) {
+    const std::uint32_t cut = std::min(length, current_.length);
+    copyFromFile(buffer, cut, copied);
+    current_.length -= cut;
+    return cut;
+}
+
+bool CosaveService::getNextRecordInfo(std::uint32_t* type, std::uint32_t* version,
+                                      std::uint32_t* length) {
+    if (type == nullptr || version == nullptr || length == nullptr)
+        halt("GetNextRecordInfo with a null pointer for the type, version or length");
+    RecordHeader header;
+    bool headerCopied = false;
+    const bool found = nextRecord(header, headerCopied);
+    CosaveCall call{.op = CosaveOp::getNextRecordInfo, .result = found};
+    if (found) {
+        *type = call.type = header.type;
+        *version = call.version = header.version;
+        *length = call.length = header.length;
+    }
+    calls_.push_back(call);
+    return found;
+}
+
+std::uint32_t CosaveService::readRecordData(void* buffer, std::uint32_t length) {
+    if (!recordOpen_) halt("ReadRecordData with no record open");
+    std::uint32_t copied = 0;
+    const std::uint32_t reported = readData(buffer, length, copied);
+    const auto* given = static_cast<const std::uint8_t*>(buffer);
+    calls_.push_back({.op = CosaveOp::readRecordData,
+                      .length = length,
+                      .result = reported,
+                      .copied = copied,
+                      .bytes = std::vector<std::uint8_t>(given, given + copied)});
+    return reported;
+}
+
+bool CosaveService::resolveHandle(std::uint64_t handle, std::uint64_t* handleOut) {
+    calls_.push_back({.op = CosaveOp::resolveHandle});
+    *handleOut = handle;
+    return true;
+}
+
+// The simulated game's load order never changes between a save and a load.
+bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut) {
+    calls_.push_back({.op = CosaveOp::resolveFormId});
+    *formIdOut = formId;
+    return true;
+}
+
+// The extender reads each record of its own block whole, through the same reading state, and
+// stops where the file ends.
+void CosaveService::readOwnBlock() {
+    std::uint8_t chunk[4096];
+    RecordHeader header;
+    bool headerCopied = false;
+    while (nextRecord(header, headerCopied) && headerCopied) {
+        std::uint32_t copied = 0;
+        while (current_.length != 0 && readData(chunk, sizeof chunk, copied) != 0 && copied != 0) {
+        }
+    }
+}
+
+bool CosaveService::load(const std::vector<std::uint8_t>* file) {
+    revert();
+    if (file == nullptr || file->size() < fileHeaderSize) return false;
+    const std::uint32_t formatVersion = get32(*file, 4);
+    if (get32(*file, 0) != cosaveSignature || formatVersion == 0 ||
+        formatVersion > cosaveFormatVersion)
+        return false;
+
+    file_ = file;
+    position_ = fileHeaderSize;
+    std::map<PluginHandle, bool> hadBlock;
+    while (position_ <= file->size() && file->size() - position_ >= blockHeaderSize) {
+        const auto at = static_cast<std::size_t>(position_);
+        const std::uint32_t uniqueId = get32(*file, at);
+        recordsLeft_ = get32(*file, at + 4);
+        const std::uint32_t length = get32(*file, at + 8);
+        position_ += blockHeaderSize;
+        const std::uint64_t blockEnd = position_ + length;
+        recordOpen_ = false;
+        if (uniqueId == extenderUniqueId) readOwnBlock();
+        const auto plugins = plugins_;
+        for (const auto& [handle, each] : plugins) {
+            if (!each.hasUniqueId || each.uniqueId != uniqueId) continue;
+            hadBlock[handle] = true;
+            if (each.load == nullptr) continue;
+            loadCallbackStarts_.push_back(calls_.size());
+            runCallback(each.load, "a plug-in's load callback");
+        }
+        position_ = blockEnd;
+    }
+    const auto plugins = plugins_;
+    for (const auto& [handle, each] : plugins) {
+        if (hadBlock[handle] || each.load == nullptr) continue;
+        loadCallbackStarts_.push_back(calls_.size());
+        runCallback(each.load, "a plug-in's load callback");
+    }
+    file_ = nullptr;
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+#include "sim/extender/extender_block.h"
+
+namespace sim {
+
+namespace {
+
+// The extender's records after its list of data files, in the order it writes them. A kind of
+// script event registration is a header record, then a 'REGS' record per registration and 'REGE'
+// at the kind's end; the character, camera and NiNode update records carry their state in the
+// record itself and no 'REGE' follows (as the real co-saves in tests/data show).
+struct OwnRecord {
+    std::uint32_t type;
+    std::uint32_t length;  // of zeros: nothing registered, nothing kept
+    bool registrationKind;
+};
+constexpr OwnRecord ownRecords[] = {
+    {fourCC("MENR"), 0, true},  {fourCC("KEYR"), 0, true},   {fourCC("CTLR"), 0, true},
+    {fourCC("MCBR"), 0, true},  {fourCC("CHRR"), 4, false},  {fourCC("CAMR"), 4, false},
+    {fourCC("AACT"), 0, true},  {fourCC("NINU"), 12, false}, {fourCC("OBMG"), 8, false},
+    {fourCC("DFMG"), 0, false}, {fourCC("FUNQ"), 4, false},  {fourCC("WLST"), 12, false},
+    {fourCC("____"), 0, false}};
+constexpr std::uint32_t registrationsEnd = fourCC("REGE");
+
+}  // namespace
+
+CosaveBlock extenderBlock(const std::vector<std::string>& dataFiles) {
+    CosaveBlock block{extenderUniqueId,
+                      {makeRecord(modListRecord, modListVersion, encodeModList(dataFiles))}};
+    for (const OwnRecord& own : ownRecords) {
+        block.records.push_back(makeRecord(own.type, 1, std::vector<std::uint8_t>(own.length)));
+        if (own.registrationKind) block.records.push_back(makeRecord(registrationsEnd, 1, {}));
+    }
+    return block;
+}
+
+}  // namespace sim

@@ -1,8 +1,0 @@
-#include "tools/console_window.h"
-
-namespace tools {
-
-// A terminal outlives the programs run in it.
-void keepWindowOpenIfItIsOurOwn() {}
-
-}  // namespace tools
