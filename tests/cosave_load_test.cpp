@@ -150,10 +150,10 @@ TEST_F(Loading, WithoutABlockThePluginIsShownTheLastHeaderReadAndChangesNothing)
     sim::EnchantmentItem* made = enchantment(0xFF000880, 9000);
     sim::CosaveFile file;
     file.blocks.push_back(sim::extenderBlock({"Skyrim.esm"}));
-    file.blocks.push_back({sim::fourCC("ABCD"),
+    file.blocks.push_back({sim::fourCharacterCode("ABCD"),
                            {dataRecord({{0xFF000880, 1, 88, 0, 0}}), dataRecord({}),
                             dataRecord({{0xFF000880, 1, 89, 0, 0}})}});
-    ASSERT_EQ(file.blocks[0].records.back().type, sim::fourCC("____"));
+    ASSERT_EQ(file.blocks[0].records.back().type, sim::fourCharacterCode("____"));
     run.extender.clearCosaveCalls();
 
     EXPECT_TRUE(run.extender.loadCosave(file));
@@ -164,7 +164,7 @@ TEST_F(Loading, WithoutABlockThePluginIsShownTheLastHeaderReadAndChangesNothing)
     const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
     ASSERT_EQ(session::operations(calls), std::vector<Op>{Op::getNextRecordInfo});
     EXPECT_EQ(calls[0].result, 1u) << "three records of the other block are still counted";
-    EXPECT_EQ(calls[0].type, sim::fourCC("____"));
+    EXPECT_EQ(calls[0].type, sim::fourCharacterCode("____"));
     EXPECT_EQ(calls[0].length, 0u);
 }
 

@@ -12,12 +12,12 @@
 
 #include "inspector/cosave/format.h"
 #include "inspector/cosave/reader.h"
-#include "sim/extender/cosave_file.h"
-#include "tests/support/inspector_output.h"
-#include "tests/support/plugin_session.h"
 #include "inspector/report/inspection.h"
 #include "inspector/report/json_report.h"
 #include "inspector/report/text_report.h"
+#include "sim/extender/cosave_file.h"
+#include "tests/support/inspector_output.h"
+#include "tests/support/plugin_session.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(CosaveReader, EveryCutOfARealCosaveIsAProblemInsideTheFile) {
 TEST(CosaveReader, DamagedBytesStayInsideTheFileAndBothReportsAreMade) {
     const std::vector<std::uint8_t> sound = sim::encodeCosave(session::cosaveOf(
         {session::dataRecord({{0xFF000800, 1, 61, 1, 0x00049BB7}, {0xFF000801, 1, 62, 0, 0}}),
-         sim::makeRecord(sim::fourCC("ABCD"), 1, {1, 2, 3})}));
+         sim::makeRecord(sim::fourCharacterCode("ABCD"), 1, {1, 2, 3})}));
     std::mt19937 random(20240601);
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> bytes = sound;

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "tests/support/plugin_session.h"
 #include "sim/base/calling_conventions.h"
 #include "sim/base/checked_call.h"
-#include "sim/game/fixed_addresses.h"
 #include "sim/extender/host_records.h"
+#include "sim/game/fixed_addresses.h"
+#include "tests/support/plugin_session.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ TEST_F(HostStrictness, PluginHandleAskedForAfterStartUpHalts) {
 }
 
 TEST_F(HostStrictness, SecondUniqueIdHalts) {
-    EXPECT_DEATH(cosave()->setUniqueId(sim::HostOptions{}.pluginHandle, sim::fourCC("ABCD")),
-                 "SetUniqueID a second time");
+    EXPECT_DEATH(
+        cosave()->setUniqueId(sim::HostOptions{}.pluginHandle, sim::fourCharacterCode("ABCD")),
+        "SetUniqueID a second time");
 }
 
 TEST_F(HostStrictness, CallbacksOfAHandleNoPluginWasGivenHalt) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/plugin_session.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
+#include "tests/support/plugin_session.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST_P(RealCosaves, SimulatedExtendersBlockHasTheRealOnesRecords) {
     ASSERT_FALSE(reading.file.blocks.empty());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> real, simulated;
     for (const sim::CosaveRecord& record : reading.file.blocks.front().records)
-        if (record.type != sim::fourCC("REGS")) real.emplace_back(record.type, record.version);
+        if (record.type != sim::fourCharacterCode("REGS"))
+            real.emplace_back(record.type, record.version);
     for (const sim::CosaveRecord& record : sim::extenderBlock({"Skyrim.esm"}).records)
         simulated.emplace_back(record.type, record.version);
 
@@ -91,7 +92,7 @@ TEST_P(RealCosaves, LoadedWithSigilwardChangeNothingAndLogTheHeaderItWasShown) {
               "Error Reading From Cosave: UNHANDLED TYPE 5F5F5F5F, Aborting...\n\n");
     const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
     ASSERT_EQ(session::operations(calls), std::vector<Op>{Op::getNextRecordInfo});
-    EXPECT_EQ(calls[0].type, sim::fourCC("____")) << "the extender's own last record";
+    EXPECT_EQ(calls[0].type, sim::fourCharacterCode("____")) << "the extender's own last record";
     EXPECT_EQ(made->cost, 5000u);
 }
 

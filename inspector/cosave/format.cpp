@@ -2,14 +2,6 @@
 
 namespace cosave {
 
-std::string hex8(std::uint32_t value) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
-    return text;
-}
-
 std::string fourCharacters(std::uint32_t code) {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) {

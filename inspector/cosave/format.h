@@ -14,19 +14,17 @@
 #include <cstdint>
 #include <string>
 
+#include "inspector/filebytes/hex.h"
+#include "inspector/filebytes/little_endian.h"
+
 namespace cosave {
 
-// A four-character code as the extender writes it: the first character in the most significant
-// byte, so 'VSMR' is the bytes "RMSV" in the little-endian file.
-constexpr std::uint32_t fourCharacterCode(const char (&code)[5]) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
-}
+using filebytes::fourCharacterCode;
+using filebytes::hex8;
 
-inline constexpr char fileSignature[] = "SKSE";         // the first four bytes on disk
-inline constexpr std::uint32_t knownFormatVersion = 1;  // 0 is invalid, above 1 refused
+inline constexpr char fileSignature[] = "SKSE";                   // the first four bytes on disk
+inline constexpr std::uint32_t fileSignatureNumber = 0x45534B53;  // those bytes as a number
+inline constexpr std::uint32_t knownFormatVersion = 1;            // 0 is invalid, above 1 refused
 inline constexpr std::size_t fileHeaderSize = 20;
 inline constexpr std::size_t blockCountOffset = 16;
 inline constexpr std::size_t blockHeaderSize = 12;
@@ -48,8 +46,6 @@ inline constexpr std::uint32_t sigilwardRecordType = fourCharacterCode("DATA");
 inline constexpr std::uint32_t sigilwardRecordVersion = 1;
 inline constexpr std::size_t sigilwardEntrySize = 20;
 
-// Eight upper-case hexadecimal digits, as form ids, codes and versions are written.
-std::string hex8(std::uint32_t value);
 // A code's four characters, first the most significant byte; '.' for a byte that is no
 // printable ASCII character.
 std::string fourCharacters(std::uint32_t code);

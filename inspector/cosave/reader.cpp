@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "inspector/cosave/format.h"
+#include "inspector/filebytes/hex.h"
 
 namespace cosave {
 
@@ -14,15 +15,12 @@ std::string count(std::uint32_t value) { return std::to_string(value); }
 
 // Bytes a person can read in a problem: printable ASCII as it is, the rest as \xNN.
 std::string quoted(Bytes bytes) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string text = "\"";
     for (std::uint8_t byte : bytes) {
         if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
             text += static_cast<char>(byte);
         } else {
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
+            text += "\\x" + filebytes::hex(byte, 2);
         }
     }
     return text + "\"";
@@ -176,16 +174,6 @@ Reading readCosave(Bytes file) { return FileReader(file).read(); }
 
 Bytes recordData(Bytes file, const Record& record) {
     return file.subspan(record.dataOffset, record.presentLength);
-}
-
-std::uint32_t get32(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::uint16_t get16(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 std::string plural(std::uint64_t count, const std::string& one, const std::string& many) {

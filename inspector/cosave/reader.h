@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
+
 namespace cosave {
 
-using Bytes = std::span<const std::uint8_t>;
+using filebytes::Bytes;
 
 struct Problem {
     std::size_t offset = 0;  // in the file, where the thing expected should have been
@@ -59,9 +61,8 @@ Reading readCosave(Bytes file);
 // The record's data as far as the file holds it inside its block.
 Bytes recordData(Bytes file, const Record& record);
 
-// The little-endian number at `at`; the caller has made sure the bytes are there.
-std::uint32_t get32(Bytes bytes, std::size_t at);
-std::uint16_t get16(Bytes bytes, std::size_t at);
+using filebytes::get16;
+using filebytes::get32;
 
 // "1 byte", "12 bytes"; "1 record", "2 records".
 std::string byteCount(std::uint64_t count);

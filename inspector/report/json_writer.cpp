@@ -1,5 +1,7 @@
 #include "inspector/report/json_writer.h"
 
+#include "inspector/filebytes/hex.h"
+
 namespace tools {
 
 namespace {
@@ -33,10 +35,8 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
 }
 
 void appendEscape(std::string& out, unsigned value) {
-    static const char digits[] = "0123456789abcdef";
     out += "\\u00";
-    out += digits[value >> 4 & 0xF];
-    out += digits[value & 0xF];
+    out += filebytes::hex(value, 2, filebytes::Digits::lower);
 }
 
 }  // namespace

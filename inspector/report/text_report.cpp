@@ -4,6 +4,7 @@
 #include <string>
 
 #include "inspector/cosave/format.h"
+#include "inspector/filebytes/hex.h"
 
 namespace tools {
 
@@ -21,14 +22,11 @@ std::string code(std::uint32_t value) {
 
 // A name from the file on one line: control characters as \xNN, the rest as it is.
 std::string oneLine(const std::string& name) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string text;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
+            text += "\\x" + filebytes::hex(byte, 2);
         } else {
             text += c;
         }
@@ -108,8 +106,7 @@ void printRun(std::ostream& out, const RecordRun& run) {
     out << '\n';
     // By load-order index, two hexadecimal digits as the top of a form id shows it.
     for (std::size_t i = 0; i < list.names.size(); ++i)
-        out << "      " << hex8(static_cast<std::uint32_t>(i)).substr(6) << "  "
-            << oneLine(list.names[i]) << '\n';
+        out << "      " << filebytes::hex(i, 2) << "  " << oneLine(list.names[i]) << '\n';
 }
 
 std::string conditionsText(const cosave::EnchantmentEntry& entry) {

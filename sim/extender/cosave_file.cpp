@@ -6,17 +6,11 @@
 
 #include "inspector/cosave/data_files.h"
 #include "inspector/cosave/reader.h"
+#include "inspector/filebytes/little_endian.h"
 
 namespace sim {
 
-namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-}  // namespace
+using filebytes::put32;
 
 CosaveRecord makeRecord(std::uint32_t type, std::uint32_t version, std::vector<std::uint8_t> data) {
     const auto length = static_cast<std::uint32_t>(data.size());
@@ -28,8 +22,6 @@ const CosaveBlock* CosaveFile::block(std::uint32_t uniqueId) const {
         if (candidate.uniqueId == uniqueId) return &candidate;
     return nullptr;
 }
-
-void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) { put32(out, value); }
 
 void appendRecord(std::vector<std::uint8_t>& out, const CosaveRecord& record) {
     put32(out, record.type);

@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "inspector/cosave/format.h"
 #include "sim/extender/host_records.h"
 
 namespace sim {
 
-inline constexpr std::uint32_t cosaveSignature = 0x45534B53;  // the bytes "SKSE" on disk
-inline constexpr std::uint32_t cosaveFormatVersion = 1;
+// The file's layout is the one the inspector's reader declares, on this side of the platform too.
+inline constexpr std::uint32_t cosaveSignature = cosave::fileSignatureNumber;
+inline constexpr std::uint32_t cosaveFormatVersion = cosave::knownFormatVersion;
 inline constexpr std::uint32_t extenderVersion = 0x01070030;  // 1.7.3
 inline constexpr std::uint32_t cosaveRuntimeVersion = 0x09200000;
-inline constexpr std::uint32_t extenderUniqueId = 0;  // the extender's own block
+inline constexpr std::uint32_t extenderUniqueId = cosave::extenderUniqueId;  // its own block
 // The loaded data files, version 0: the first record of the extender's block.
-inline constexpr std::uint32_t modListRecord = fourCC("MODS");
-inline constexpr std::uint32_t modListVersion = 0;
+inline constexpr std::uint32_t modListRecord = cosave::dataFileListType;
+inline constexpr std::uint32_t modListVersion = cosave::dataFileListVersion;
 
 struct CosaveRecord {
     std::uint32_t type = 0;
@@ -59,7 +61,6 @@ struct CosaveFile {
 std::vector<std::uint8_t> encodeCosave(const CosaveFile& file);
 
 // The pieces of the file, for a writer that makes a block's bytes as it goes.
-void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value);
 // The record's header (with its `length`), then its data as it is.
 void appendRecord(std::vector<std::uint8_t>& out, const CosaveRecord& record);
 void appendBlock(std::vector<std::uint8_t>& out, std::uint32_t uniqueId, std::uint32_t recordCount,

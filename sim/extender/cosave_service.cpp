@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "inspector/cosave/format.h"
+#include "inspector/filebytes/little_endian.h"
 #include "sim/base/checked_call.h"
+#include "sim/base/halt.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
-#include "sim/base/halt.h"
 
 namespace sim {
 
@@ -16,9 +18,12 @@ namespace {
 
 CosaveService* service = nullptr;
 
-constexpr std::uint32_t fileHeaderSize = 20;
-constexpr std::uint32_t blockHeaderSize = 12;
-constexpr std::uint32_t recordHeaderSize = 12;
+using cosave::blockHeaderSize;
+using cosave::fileHeaderSize;
+using cosave::recordHeaderSize;
+using filebytes::get32;
+using filebytes::put32;
+using filebytes::put32At;
 
 void SIM_CDECL serveSetUniqueId(PluginHandle handle, std::uint32_t uniqueId) {
     service->setUniqueId(handle, uniqueId);
@@ -57,16 +62,6 @@ bool SIM_CDECL serveResolveHandle(std::uint64_t handle, std::uint64_t* handleOut
 }
 bool SIM_CDECL serveResolveFormId(std::uint32_t formId, std::uint32_t* formIdOut) {
     return service->resolveFormId(formId, formIdOut);
-}
-
-std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int b = 0; b < 4; ++b) value |= std::uint32_t{bytes[at + b]} << (8 * b);
-    return value;
-}
-
-void put32At(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<std::uint8_t>(value >> (8 * b));
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
     if (!opened) return false;
     closeWrittenRecord();
     writtenHeaderAt_ = block_->size();
-    for (std::uint32_t field : {type, version, 0u}) appendLittleEndian(*block_, field);
+    for (std::uint32_t field : {type, version, 0u}) put32(*block_, field);
     writingRecord_ = true;
     ++recordsInBlock_;
     return true;
@@ -234,7 +229,7 @@ bool CosaveService::nextRecord(RecordHeader& header, bool& headerCopied) {
     // The header is read over the last one: past the end of the file it keeps what that left.
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t field : {current_.type, current_.version, current_.length})
-        appendLittleEndian(bytes, field);
+        put32(bytes, field);
     std::uint32_t copied = 0;
     copyFromFile(bytes.data(), recordHeaderSize, copied);
     headerCopied = copied == recordHeaderSize;

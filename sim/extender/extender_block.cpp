@@ -14,12 +14,14 @@ struct OwnRecord {
     bool registrationKind;
 };
 constexpr OwnRecord ownRecords[] = {
-    {fourCC("MENR"), 0, true},  {fourCC("KEYR"), 0, true},   {fourCC("CTLR"), 0, true},
-    {fourCC("MCBR"), 0, true},  {fourCC("CHRR"), 4, false},  {fourCC("CAMR"), 4, false},
-    {fourCC("AACT"), 0, true},  {fourCC("NINU"), 12, false}, {fourCC("OBMG"), 8, false},
-    {fourCC("DFMG"), 0, false}, {fourCC("FUNQ"), 4, false},  {fourCC("WLST"), 12, false},
-    {fourCC("____"), 0, false}};
-constexpr std::uint32_t registrationsEnd = fourCC("REGE");
+    {fourCharacterCode("MENR"), 0, true},  {fourCharacterCode("KEYR"), 0, true},
+    {fourCharacterCode("CTLR"), 0, true},  {fourCharacterCode("MCBR"), 0, true},
+    {fourCharacterCode("CHRR"), 4, false}, {fourCharacterCode("CAMR"), 4, false},
+    {fourCharacterCode("AACT"), 0, true},  {fourCharacterCode("NINU"), 12, false},
+    {fourCharacterCode("OBMG"), 8, false}, {fourCharacterCode("DFMG"), 0, false},
+    {fourCharacterCode("FUNQ"), 4, false}, {fourCharacterCode("WLST"), 12, false},
+    {fourCharacterCode("____"), 0, false}};
+constexpr std::uint32_t registrationsEnd = fourCharacterCode("REGE");
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "inspector/filebytes/little_endian.h"
 #include "sim/base/calling_conventions.h"
 
 namespace sim {
@@ -15,14 +16,7 @@ inline constexpr PluginHandle noPluginHandle = 0xFFFFFFFF;
 inline constexpr std::uint32_t serializationInterfaceId = 3;
 inline constexpr std::uint32_t serializationInterfaceVersion = 4;  // the last releases
 
-// A four-character code as the script extender writes it: the first character in the most
-// significant byte, so 'VSMR' is the bytes "RMSV" in a little-endian file.
-constexpr std::uint32_t fourCC(const char (&code)[5]) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
-}
+using filebytes::fourCharacterCode;
 
 struct SKSEInterface {
     std::uint32_t skseVersion;                           // 00

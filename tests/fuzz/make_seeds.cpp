@@ -53,24 +53,27 @@ int main(int argc, char** argv) {
     file("sound", cosave({ours({data(three)})}));
     file("without-our-block", cosave({}));
     file("other-plugin-last",
-         cosave({ours({data(three)}), {sim::fourCC("NIOV"), {data({three[1]}), data({})}}}));
-    file("no-block-other-last", cosave({{sim::fourCC("ABCD"), {data(three), data({})}}}));
+         cosave({ours({data(three)}),
+                 {sim::fourCharacterCode("NIOV"), {data({three[1]}), data({})}}}));
+    file("no-block-other-last",
+         cosave({{sim::fourCharacterCode("ABCD"), {data(three), data({})}}}));
     file("two-records-and-an-empty",
          cosave({ours({data({three[0]}), data({}), data({three[1]})})}));
     file("unknown-forms",
          cosave({ours({data({{0xFF000999, 1, 80, 0, 0}, {0x0001A332, 1, 90, 0, 0}, three[2]})})}));
     file("twice-one-enchantment", cosave({ours({data({{0xFF000803, 0x2, 100, 0, 0}}),
                                                 data({{0xFF000803, 0x4, 200, 1, 7}})})}));
-    file("other-type",
-         cosave({ours({data({three[0]}), sim::makeRecord(sim::fourCC("ABCD"), 1, {})})}));
-    file("other-version",
-         cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 2, tests::encodeEntries(three))})}));
+    file(
+        "other-type",
+        cosave({ours({data({three[0]}), sim::makeRecord(sim::fourCharacterCode("ABCD"), 1, {})})}));
+    file("other-version", cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 2,
+                                                        tests::encodeEntries(three))})}));
     file("our-block-twice", cosave({ours({data({three[0]})}), ours({data({three[1]})})}));
 
     std::vector<std::uint8_t> partial = tests::encodeEntries({three[0], three[1]});
     partial.insert(partial.end(), {0x02, 0x08, 0x00, 0xFF, 0x01});
-    file("partial-entry",
-         cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 1, partial), data({three[2]})})}));
+    file("partial-entry", cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 1, partial),
+                                        data({three[2]})})}));
 
     sim::CosaveRecord overlong = data({three[0], three[1]});
     overlong.length = 4000000000u;
