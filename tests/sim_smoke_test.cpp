@@ -6,15 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/fire_enchantment_world.h"
 #include "sim/scenario.h"
+#include "tests/support/fire_enchantment_world.h"
+#include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
 
 namespace {
 
-using fire_world::dataRecordEntries;
 using fire_world::knownFireEnchantmentId;
 using fire_world::setUpGameData;
+using session::savedEntriesOrNone;
 
 const std::string banner =
     "Sigilward SKSE Plugin\nby Vessmoor\n\n"
@@ -62,7 +63,7 @@ TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
         craftedCost = made->cost;
         ASSERT_TRUE(sim::saveGame(world, extender, save));
 
-        const std::vector<tests::SigilwardEntry> entries = dataRecordEntries(extender.lastSaved());
+        const std::vector<tests::SigilwardEntry> entries = savedEntriesOrNone(extender.lastSaved());
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].formId, formId);
         EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "sim/base/calling_conventions.h"
+#include "sim/base/platform.h"
 #include "sim/game/fixed_addresses.h"
 #include "sim/game/game_records.h"
-#include "sim/game/game_world.h"
-#include "sim/base/platform.h"
 
 namespace sim {
 
 namespace {
 
-GameWorld* currentWorld = nullptr;
+GameFunctions* currentWorld = nullptr;
 
 // The game's functions as the game declares them. GCC honours thiscall on a free function
 // (the source in ECX, the callee popping the sink) but warns that no class is in sight.
@@ -156,8 +155,8 @@ void installGameImage() {
         variable(which) = nullptr;
 }
 
-void setActiveWorld(GameWorld* world) { currentWorld = world; }
-GameWorld* activeWorld() { return currentWorld; }
+void setActiveWorld(GameFunctions* world) { currentWorld = world; }
+GameFunctions* activeWorld() { return currentWorld; }
 
 void setSingleton(Singleton which, void* value) {
     installGameImage();

@@ -7,7 +7,20 @@
 
 namespace sim {
 
-class GameWorld;
+struct TESForm;
+
+// What answers the game's three functions: the active world. The image calls it and knows
+// nothing more of it.
+class GameFunctions {
+public:
+    virtual TESForm* serveLookupFormById(std::uint32_t formId) = 0;
+    virtual void* serveDynamicCast(void* object, std::int32_t vfDelta, const void* fromType,
+                                   const void* toType, std::int32_t isReference) = 0;
+    virtual void serveAddEventSink(void* source, void* sink) = 0;
+
+protected:
+    ~GameFunctions() = default;
+};
 
 // Makes the nine addresses exist, on first use; later calls do nothing. Each function address
 // then holds a jump to the simulator's own function of the game's calling convention, which
@@ -18,8 +31,8 @@ void installGameImage();
 
 // The world the game's functions answer for; null when none is (then lookupFormById and
 // dynamicCast find nothing and addEventSink keeps nothing). GameWorld sets it itself.
-void setActiveWorld(GameWorld* world);
-GameWorld* activeWorld();
+void setActiveWorld(GameFunctions* world);
+GameFunctions* activeWorld();
 
 // The four variables through which a plug-in finds the game's singletons.
 enum class Singleton { dataHandler, persistentFormManager, uiStringHolder, menuManager };

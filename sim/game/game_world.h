@@ -63,7 +63,7 @@ struct GameCallCounts {
 inline constexpr std::uint32_t firstCreatedFormId = 0xFF000800;  // the game's created range
 inline constexpr const char* craftingMenu = "Crafting Menu";     // where the game enchants items
 
-class GameWorld {
+class GameWorld final : public GameFunctions {
 public:
     // Installs the game image if needed, becomes the active world and points the four
     // singleton variables at its singletons. Ends the process if another world is active.
@@ -152,15 +152,15 @@ public:
     bool loadGame(const std::string& path);
 
     // --- The game's functions, as the image's stand-ins call them.
-    TESForm* serveLookupFormById(std::uint32_t formId);
+    TESForm* serveLookupFormById(std::uint32_t formId) override;
     // MSVC's run-time cast as the game's forms answer it: the object as the target type, null
     // for null and for an object that is not of the target type. The game calls it with 0 for
     // vfDelta and isReference, a type descriptor the object is as the source and one of the
     // two descriptors as the target; any other call halts, as the real cast of a form would
     // compute nonsense or throw.
     void* serveDynamicCast(void* object, std::int32_t vfDelta, const void* fromType,
-                           const void* toType, std::int32_t isReference);
-    void serveAddEventSink(void* source, void* sink);
+                           const void* toType, std::int32_t isReference) override;
+    void serveAddEventSink(void* source, void* sink) override;
     const GameCallCounts& callCounts() const { return callCounts_; }
 
 private:

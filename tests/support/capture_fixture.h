@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/scenario.h"
+#include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
 
 namespace capture_test {
@@ -32,9 +33,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class CaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(extender.loadPlugin(sim::pluginPath())) << extender.start().problem;
-    }
+    void SetUp() override { ASSERT_TRUE(game.start()); }
 
     // The first co-save callback of the process: the plug-in hooks itself up to the game.
     void startNewGame() { extender.newGame(); }
@@ -82,15 +81,11 @@ protected:
     // The entries of the plug-in's 'DATA' record in a save made now; none without the record.
     std::vector<tests::SigilwardEntry> savedRecords() {
         const sim::CosaveFile cosave = extender.collectCosave();
-        const sim::CosaveBlock* block = cosave.block(tests::sigilwardUniqueId);
-        if (block == nullptr) return {};
-        EXPECT_EQ(block->records.size(), 1u) << "one 'DATA' record per save";
-        if (block->records.empty()) return {};
-        const sim::CosaveRecord& record = block->records.front();
-        EXPECT_EQ(record.type, tests::sigilwardRecordType);
-        EXPECT_EQ(record.version, tests::sigilwardRecordVersion);
-        EXPECT_EQ(record.data.size() % tests::sigilwardEntrySize, 0u);
-        return tests::decodeEntries(record.data);
+        std::vector<tests::SigilwardEntry> entries;
+        if (cosave.block(tests::sigilwardUniqueId) != nullptr) {
+            EXPECT_TRUE(session::savedEntries(cosave, entries));
+        }
+        return entries;
     }
 
     // The saved entry of that enchantment, if the plug-in captured it.
@@ -105,8 +100,9 @@ protected:
     }
 
     sim::TempHome home;
-    sim::GameWorld world;
-    sim::ScriptExtender extender;
+    session::GameRun game;
+    sim::GameWorld& world = game.world;
+    sim::ScriptExtender& extender = game.extender;
 };
 
 }  // namespace capture_test

@@ -3,13 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
-#include "sim/extender/cosave_file.h"
 #include "sim/game/game_world.h"
-#include "sim/scenario.h"
-#include "tests/support/sigilward_entries.h"
 
 namespace fire_world {
 
@@ -25,19 +20,6 @@ inline sim::EffectSetting* setUpGameData(sim::GameWorld& world) {
          .effects = {
              {.baseEffect = fire, .magnitude = 10.0f, .conditions = world.newConditionList()}}});
     return fire;
-}
-
-// The entries of Sigilward's one 'DATA' record; none when the co-save holds anything else.
-inline std::vector<tests::SigilwardEntry> dataRecordEntries(const sim::CosaveFile& cosave) {
-    std::vector<tests::SigilwardEntry> entries;
-    const sim::CosaveBlock* block = cosave.block(tests::sigilwardUniqueId);
-    if (block == nullptr || block->records.size() != 1) return entries;
-    const sim::CosaveRecord& record = block->records.front();
-    if (record.type != tests::sigilwardRecordType || record.version != tests::sigilwardRecordVersion)
-        return entries;
-    entries.resize(record.data.size() / sizeof(tests::SigilwardEntry));
-    std::memcpy(entries.data(), record.data.data(), entries.size() * sizeof(tests::SigilwardEntry));
-    return entries;
 }
 
 }  // namespace fire_world

@@ -1,5 +1,6 @@
-// What the start-up, log and co-save tests share: one run of the game with the real plug-in,
-// the banner every start writes, and the plug-in's co-save record as the file holds it.
+// What every test that plays the game shares: one run of the game with the real plug-in, the
+// banner every start writes, and the plug-in's co-save record as the file holds it. The capture
+// fixture and the fire world build on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,7 +68,8 @@ inline ::testing::AssertionResult savedEntries(const sim::CosaveFile& file,
     if (block->records.size() != 1)
         return ::testing::AssertionFailure() << block->records.size() << " records, not 1";
     const sim::CosaveRecord& record = block->records.front();
-    if (record.type != tests::sigilwardRecordType || record.version != tests::sigilwardRecordVersion)
+    if (record.type != tests::sigilwardRecordType ||
+        record.version != tests::sigilwardRecordVersion)
         return ::testing::AssertionFailure()
                << std::hex << "record 0x" << record.type << " version " << record.version;
     if (record.length != record.data.size() || record.data.size() % tests::sigilwardEntrySize != 0)
@@ -75,6 +77,13 @@ inline ::testing::AssertionResult savedEntries(const sim::CosaveFile& file,
                << "record length " << record.length << ", data " << record.data.size() << " bytes";
     entries = tests::decodeEntries(record.data);
     return ::testing::AssertionSuccess();
+}
+
+// The same entries, or none when the co-save holds no such record.
+inline std::vector<tests::SigilwardEntry> savedEntriesOrNone(const sim::CosaveFile& file) {
+    std::vector<tests::SigilwardEntry> entries;
+    if (!savedEntries(file, entries)) entries.clear();
+    return entries;
 }
 
 inline std::vector<sim::CosaveOp> operations(const std::vector<sim::CosaveCall>& calls) {

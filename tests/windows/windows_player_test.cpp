@@ -15,18 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "sim/extender/cosave_file.h"
 #include "sim/base/platform.h"
+#include "sim/extender/cosave_file.h"
 #include "sim/scenario.h"
 #include "tests/support/fire_enchantment_world.h"
-#include "tests/windows/later_run.h"
+#include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
+#include "tests/windows/later_run.h"
 
 namespace {
 
-using fire_world::dataRecordEntries;
 using fire_world::knownFireEnchantmentId;
 using fire_world::setUpGameData;
+using session::savedEntriesOrNone;
 
 const std::string banner =
     "Sigilward SKSE Plugin\r\nby Vessmoor\r\n\r\n"
@@ -168,7 +169,7 @@ TEST(WindowsPlayer, CostCapturedAtTheCraftingMenuIsPutBackByALaterProcess) {
         sim::decodeCosave(sim::readFileBytes(folder + "\\Save 1.skse", &cosaveExists));
     ASSERT_TRUE(cosaveExists);
     ASSERT_TRUE(cosave.usable);
-    const std::vector<tests::SigilwardEntry> entries = dataRecordEntries(cosave.file);
+    const std::vector<tests::SigilwardEntry> entries = savedEntriesOrNone(cosave.file);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].formId, formId);
     EXPECT_EQ(entries[0].costFlags, sim::costIsFixed);
