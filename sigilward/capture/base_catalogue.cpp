@@ -30,17 +30,6 @@ BaseCatalogue& catalogueInstance() {
     return catalogue;
 }
 
-}  // namespace
-
-BaseCatalogue& getBaseCatalogue(bool force) {
-    BaseCatalogue& catalogue = catalogueInstance();
-    if (force || !catalogueBuilt) {
-        catalogueBuilt = true;
-        rebuildBaseCatalogue();
-    }
-    return catalogue;
-}
-
 void rebuildBaseCatalogue() {
     BaseCatalogue& catalogue = catalogueInstance();
     catalogue.kindOneBases.clear();
@@ -53,9 +42,21 @@ void rebuildBaseCatalogue() {
         if (enchantment == nullptr) continue;
         const GameForm* form = castToForm(enchantment);
         if (form == nullptr || (form->formFlags & knownToPlayer) == 0) continue;
-        (enchantment->deliveryKind == 1 ? catalogue.kindOneBases : catalogue.otherBases)
+        (enchantment->deliveryKind == deliveredOnContact ? catalogue.kindOneBases
+                                                         : catalogue.otherBases)
             .push_back({enchantment, enchantment->effectCount});
     }
+}
+
+}  // namespace
+
+BaseCatalogue& getBaseCatalogue(bool force) {
+    BaseCatalogue& catalogue = catalogueInstance();
+    if (force || !catalogueBuilt) {
+        catalogueBuilt = true;
+        rebuildBaseCatalogue();
+    }
+    return catalogue;
 }
 
 GameEnchantment* findBaseEnchantment(const GameEnchantment* enchantment) {
@@ -64,8 +65,9 @@ GameEnchantment* findBaseEnchantment(const GameEnchantment* enchantment) {
         wanted.push_back(baseEffectAt(enchantment, i));
 
     const BaseCatalogue& catalogue = getBaseCatalogue(false);
-    const auto& candidates =
-        enchantment->deliveryKind == 1 ? catalogue.kindOneBases : catalogue.otherBases;
+    const auto& candidates = enchantment->deliveryKind == deliveredOnContact
+                                 ? catalogue.kindOneBases
+                                 : catalogue.otherBases;
     for (const KnownBase& candidate : candidates)
         if (candidate.effectCount == wanted.size() && repeatsEffects(candidate.enchantment, wanted))
             return candidate.enchantment;

@@ -16,7 +16,7 @@ struct KnownBase {
 };
 
 struct BaseCatalogue {
-    std::vector<KnownBase> kindOneBases;  // deliveryKind 1, in enchantmentList order
+    std::vector<KnownBase> kindOneBases;  // deliveredOnContact, in enchantmentList order
     std::vector<KnownBase> otherBases;    // every other deliveryKind
 };
 
@@ -24,7 +24,6 @@ struct BaseCatalogue {
 extern bool catalogueBuilt;
 
 BaseCatalogue& getBaseCatalogue(bool force);
-void rebuildBaseCatalogue();
 
 // The first known enchantment of the same delivery group whose effects use the very same base
 // effects in the same positions; null when none does.

@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <functional>
 
+#include <vector>
+
 #include "game/registries.h"
 
-ConditionStash conditionStash;
-
 namespace {
+
+// Each stashed effect entry beside its condition list at the time of stashing, ordered by the
+// enchantment's address and then by the entry's. Two flat arrays: every opening and closing of
+// the menu walks them all, and writes nothing but the entries' condition lists.
+struct ConditionStash {
+    std::vector<GameEffectEntry*> entries;
+    std::vector<void*> conditions;
+};
+
+ConditionStash conditionStash;
 
 struct Stashed {
     const GameEnchantment* enchantment;
@@ -28,7 +38,7 @@ bool sameEntryOfSameEnchantment(const Stashed& a, const Stashed& b) {
 }
 
 void stashConditions(const GameEnchantment* enchantment, std::vector<Stashed>& stash) {
-    if (enchantment->deliveryKind != 1) return;
+    if (enchantment->deliveryKind != deliveredOnContact) return;
     for (std::uint32_t j = 0; j < enchantment->effectCount; ++j) {
         GameEffectEntry* entry = effectEntry(enchantment, j);
         if (entry != nullptr && entry->conditions != nullptr)

@@ -1,16 +1,24 @@
 #include "capture/menu_watcher.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "capture/capture.h"
 #include "capture/condition_stash.h"
 #include "game/functions.h"
+#include "game/menus.h"
 
-bool hookUpPending = true;
-const char* watchedMenuName = nullptr;
-LocalMenuHandler menuHandler;
+// The plug-in's one sink of the game's menu events.
+class LocalMenuHandler final : public BSTEventSink<MenuOpenCloseEvent> {
+public:
+    std::uint32_t GAME_THISCALL receiveMenuEvent(MenuOpenCloseEvent* event, void* source) override;
+};
 
 namespace {
+
+bool hookUpPending = true;  // until the first co-save callback of the process
+const char* watchedMenuName = nullptr;
+LocalMenuHandler menuHandler;
 
 // A missing name on either side is a name that differs.
 bool isWatchedMenu(const char* menuName) {
@@ -21,6 +29,7 @@ bool isWatchedMenu(const char* menuName) {
 }  // namespace
 
 void hookUpGame() {
+    if (!hookUpPending) return;
     hookUpPending = false;
     stashAllConditions();
     if (const InterfaceStringTable* strings = interfaceStringTable(); strings != nullptr)

@@ -2,19 +2,8 @@
 // conditions off while it is open, back on and a capture pass when it closes.
 #pragma once
 
-#include <cstdint>
-
-#include "game/menus.h"
-
-// True until the first co-save callback of the process has run hookUpGame.
-extern bool hookUpPending;
-extern const char* watchedMenuName;
-
-class LocalMenuHandler final : public BSTEventSink<MenuOpenCloseEvent> {
-public:
-    std::uint32_t GAME_THISCALL receiveMenuEvent(MenuOpenCloseEvent* event, void* source) override;
-};
-
-extern LocalMenuHandler menuHandler;
-
+// The first call of the process stashes the conditions, takes the watched menu's name from the
+// game and adds the menu sink to the game's menu open/close events; later calls do nothing.
+// Every co-save callback starts with it, since the first of them is the first moment the
+// game's data is loaded.
 void hookUpGame();

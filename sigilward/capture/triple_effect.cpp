@@ -1,9 +1,10 @@
 #include "capture/triple_effect.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-std::uint32_t dragonbornEffectBase = 0;
+#include "game/registries.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ bool namesEqualIgnoringCase(const char* a, const char* b) {
     }
 }
 
+// Position of the named file among the game's data files (ASCII case ignored), or -1.
+std::int32_t findDataFileIndex(const DataFileNode* first, const char* name) {
+    std::int32_t position = 0;
+    for (const DataFileNode* node = first; node != nullptr; node = node->next, ++position) {
+        if (node->file == nullptr) return -1;
+        if (namesEqualIgnoringCase(node->file->fileName, name)) return position;
+    }
+    return -1;
+}
+
 std::uint32_t computeDragonbornEffectBase(const GameDataRegistry* registry) {
     if (registry == nullptr) return 0;
     const auto position =
@@ -30,28 +41,16 @@ float rebalancedCost(const GameEffectEntry* entry) {
     return static_cast<float>(entry->baseEffect->baseCost * std::pow(x, 1.1));
 }
 
-}  // namespace
-
-std::int32_t findDataFileIndex(const DataFileNode* first, const char* name) {
-    std::int32_t position = 0;
-    for (const DataFileNode* node = first; node != nullptr; node = node->next, ++position) {
-        if (node->file == nullptr) return -1;
-        if (namesEqualIgnoringCase(node->file->fileName, name)) return position;
-    }
-    return -1;
-}
-
 bool isTripleEffect(const GameBaseEffect* baseEffect) {
     // The data files do not change while the game runs.
-    static bool effectBaseKnown = false;
-    if (!effectBaseKnown) {
-        effectBaseKnown = true;
-        dragonbornEffectBase = computeDragonbornEffectBase(gameDataRegistry());
-    }
+    static const std::uint32_t dragonbornEffectBase =
+        computeDragonbornEffectBase(gameDataRegistry());
     if (baseEffect == nullptr) return false;
     const std::uint32_t formId = baseEffect->form.formId;
     return dragonbornEffectBase <= formId && formId <= dragonbornEffectBase + 2;
 }
+
+}  // namespace
 
 void rebalanceTripleEffect(GameEnchantment* enchantment) {
     if (enchantment == nullptr || enchantment->effectCount < 3) return;

@@ -64,6 +64,9 @@ static_assert(offsetof(GameEnchantment, effectCount) == 0x3C);
 static_assert(offsetof(GameEnchantment, cost) == 0x50);
 static_assert(offsetof(GameEnchantment, costFlags) == 0x54);
 static_assert(offsetof(GameEnchantment, deliveryKind) == 0x60);
+
+// The delivery kind of an enchantment that acts on what it touches, as a weapon's does.
+inline constexpr std::uint32_t deliveredOnContact = 1;
 static_assert(sizeof(GameEnchantment) == 0x74);
 
 inline constexpr std::uint32_t costFixed = 0x01;  // GameEnchantment::costFlags

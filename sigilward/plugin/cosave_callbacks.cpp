@@ -36,41 +36,72 @@ void reportBadEntry(std::uint32_t bytesGiven) {
         bytesGiven, static_cast<std::uint32_t>(sizeof(EnchantmentRecord)));
 }
 
-// Reads one entry of the current record and puts it onto its enchantment: 1 when patched,
-// 0 when skipped. dataEnded is set when the entry shows the co-save holds no more data.
-std::uint32_t readRecordEntry(CosaveInterface* cosave, bool& dataEnded) {
+enum class EntryRead { patched, skipped, endOfData };
+
+// Reads one entry of the current record and puts it onto its enchantment.
+EntryRead readRecordEntry(CosaveInterface* cosave) {
     EnchantmentRecord record;
     std::memset(&record, unreadByte, sizeof record);
     const std::uint32_t bytesRead = cosave->readRecordBytes(&record, sizeof record);
     if (bytesRead != sizeof record) {
         reportBadEntry(bytesRead);
-        return 0;
+        return EntryRead::skipped;
     }
     if (!canBeOurs(record)) {
         reportBadEntry(bytesBeforeFill(record));
-        dataEnded = true;
-        return 0;
+        return EntryRead::endOfData;
     }
     GameEnchantment* enchantment = castToEnchantment(lookupFormById(record.formId));
-    if (enchantment == nullptr) return 0;
+    if (enchantment == nullptr) return EntryRead::skipped;
     enchantment->costFlags |= record.costFlags;
     enchantment->cost = record.cost;
     recordTable.append(enchantment, record);
-    return 1;
+    return EntryRead::patched;
+}
+
+// Reads the current record's entries, counting those patched; false once an entry showed that
+// the co-save holds no more data, however long the record's header says it is.
+bool readRecordEntries(CosaveInterface* cosave, std::uint32_t remaining, std::uint32_t& patched) {
+    for (; remaining != 0;
+         remaining -= std::min<std::uint32_t>(remaining, sizeof(EnchantmentRecord))) {
+        switch (readRecordEntry(cosave)) {
+            case EntryRead::patched:
+                ++patched;
+                break;
+            case EntryRead::skipped:
+                break;
+            case EntryRead::endOfData:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The texts below end in a line feed of their own: the log shows an empty line after each.
+bool isOwnRecord(std::uint32_t type, std::uint32_t version) {
+    if (type != recordType) {
+        logMessage("Error Reading From Cosave: UNHANDLED TYPE %08X, Aborting...\n", type);
+        return false;
+    }
+    if (version != recordVersion) {
+        logMessage("Error Reading From Cosave: UNKNOWN DATA VERSION %u, Aborting...\n", version);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 void GAME_CDECL onRevert(CosaveInterface* /*cosave*/) {
     logMessage("Initializing...");
-    if (hookUpPending) hookUpGame();
+    hookUpGame();
     recordTable.clear();
     catalogueBuilt = false;
 }
 
 void GAME_CDECL onSave(CosaveInterface* cosave) {
     logMessage("Saving...");
-    if (hookUpPending) hookUpGame();
+    hookUpGame();
     if (recordTable.empty()) return;
     if (!cosave->beginRecord(recordType, recordVersion)) return;
     for (const RecordTable::Entry& entry : recordTable)
@@ -78,25 +109,17 @@ void GAME_CDECL onSave(CosaveInterface* cosave) {
 }
 
 void GAME_CDECL onLoad(CosaveInterface* cosave) {
-    if (hookUpPending) hookUpGame();
+    hookUpGame();
     recordTable.clear();
     catalogueBuilt = false;
     logMessage("Loading...");
 
     std::uint32_t patched = 0;
     bool aborted = false;
-    bool dataEnded = false;
     bool lastWasEmpty = false;
     std::uint32_t type = 0, version = 0, remaining = 0;
     while (cosave->nextRecordHeader(&type, &version, &remaining)) {
-        if (type != recordType) {
-            logMessage("Error Reading From Cosave: UNHANDLED TYPE %08X, Aborting...\n", type);
-            aborted = true;
-            break;
-        }
-        if (version != recordVersion) {
-            logMessage("Error Reading From Cosave: UNKNOWN DATA VERSION %u, Aborting...\n",
-                       version);
+        if (!isOwnRecord(type, version)) {
             aborted = true;
             break;
         }
@@ -105,15 +128,10 @@ void GAME_CDECL onLoad(CosaveInterface* cosave) {
         // before, nothing more can follow.
         if (remaining == 0 && lastWasEmpty) break;
         lastWasEmpty = remaining == 0;
-        // Reading stops at an entry the file did not hold: past that, the host has nothing
-        // more to give, however long the record's header says it is.
-        while (remaining != 0 && !dataEnded) {
-            patched += readRecordEntry(cosave, dataEnded);
-            remaining -= std::min<std::uint32_t>(remaining, sizeof(EnchantmentRecord));
-        }
-        if (dataEnded) break;
+        if (!readRecordEntries(cosave, remaining, patched)) break;
     }
     recordTable.sortAppended();
+    // A line feed of its own, as the two errors above have.
     if (patched != 0 && !aborted)
         logMessage("  %u Enchantment Records Successfully Patched.\n", patched);
 }

@@ -23,6 +23,7 @@ CosaveInterface* cosaveInterface = nullptr;
 GAME_EXPORT bool GAME_CDECL SKSEPlugin_Query(const HostInterface* host,
                                              PluginDescriptor* descriptor) {
     openLogRelative(documentsFolder, "\\My Games\\Skyrim\\Logs\\Sigilward.log");
+    // The banner ends in a line feed of its own: an empty line follows it in the log.
     logMessage(
         "Sigilward SKSE Plugin\nby Vessmoor\n\n{ Fixes player-enchanted items having inflated gold value }\n{ and draining higher amounts of charge after game reload }\n");
 
