@@ -68,7 +68,7 @@ CreatedObjects readCreatedObjects(Bytes file, const GlobalDataRecord& record,
     CreatedObjects objects;
     objects.found = true;
     Cursor in(file, record.dataOffset, record.dataOffset + record.presentLength,
-              "the created objects record", problems);
+              "the created objects record ends", problems);
     for (const Table& table : tables)
         if (!readTable(in, objects.*table.entries, table.entryName)) return objects;
     if (in.left() != 0) {

@@ -14,8 +14,8 @@ std::string byteCount(std::uint64_t count) {
 
 bool Cursor::has(std::uint64_t size, const std::string& what) {
     if (size <= left()) return true;
-    problem(at_, "expected " + what + " (" + byteCount(size) + "), " + limitName_ +
-                     (left() == 0 ? " ends there" : " ends after " + byteCount(left())));
+    problem(at_, "expected " + what + " (" + byteCount(size) + "), " + limitEnds_ +
+                     (left() == 0 ? " there" : " after " + byteCount(left())));
     return false;
 }
 

@@ -17,10 +17,10 @@ std::string byteCount(std::uint64_t count);
 
 class Cursor {
 public:
-    // `limitName` says what ends at `end` in a problem: "the file", "global data table 2".
-    Cursor(Bytes file, std::size_t at, std::size_t end, std::string limitName,
+    // `limitEnds` says what ends at `end` in a problem: "the file ends", "the change forms end".
+    Cursor(Bytes file, std::size_t at, std::size_t end, std::string limitEnds,
            std::vector<Problem>& problems)
-        : file_(file), at_(at), end_(end), limitName_(std::move(limitName)), problems_(problems) {}
+        : file_(file), at_(at), end_(end), limitEnds_(std::move(limitEnds)), problems_(problems) {}
 
     std::size_t at() const { return at_; }
     std::size_t left() const { return end_ - at_; }
@@ -48,7 +48,7 @@ private:
     Bytes file_;
     std::size_t at_;
     std::size_t end_;
-    std::string limitName_;
+    std::string limitEnds_;
     std::vector<Problem>& problems_;
 };
 

@@ -33,13 +33,17 @@ enum Part { table1, table2, changeForms, table3, formIdArray, unknownTable3, par
 constexpr const char* partNames[partCount] = {"global data table 1", "global data table 2",
                                               "the change forms",    "global data table 3",
                                               "the form-id array",   "unknown table 3"};
+// What ends where the next part starts, in a problem.
+constexpr const char* partEnds[partCount] = {
+    "global data table 1 ends", "global data table 2 ends",    "the change forms end",
+    "global data table 3 ends", "the visited worldspaces end", "unknown table 3 ends"};
 
 class SaveReader {
 public:
     explicit SaveReader(Bytes file) : file_(file) { reading_.fileSize = file.size(); }
 
     Reading read() && {
-        Cursor in(file_, 0, file_.size(), "the file", reading_.problems);
+        Cursor in(file_, 0, file_.size(), "the file ends", reading_.problems);
         if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
             readLocationTable(in))
             readParts();
@@ -200,8 +204,8 @@ private:
                     end = parts[next].offset;
                     break;
                 }
-            Cursor in(file_, parts[p].offset, end, end == file_.size() ? "the file" : partNames[p],
-                      reading_.problems);
+            Cursor in(file_, parts[p].offset, end,
+                      end == file_.size() ? "the file ends" : partEnds[p], reading_.problems);
             readPart(static_cast<Part>(p), in);
         }
         checkReferences();
