@@ -1,0 +1,55 @@
+// Reads a save's numbers in order up to a limit (the end of the file, of a table or of a
+// record), so that a part cut short or running past its limit becomes one problem naming
+// where the bytes ran out, never a read outside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inspector/gamesave/reader.h"
+
+namespace gamesave {
+
+std::string byteCount(std::uint64_t count);
+
+class Cursor {
+public:
+    // `limitEnds` says what ends at `end` in a problem: "the file ends", "the change forms end".
+    Cursor(Bytes file, std::size_t at, std::size_t end, std::string limitEnds,
+           std::vector<Problem>& problems)
+        : file_(file), at_(at), end_(end), limitEnds_(std::move(limitEnds)), problems_(problems) {}
+
+    std::size_t at() const { return at_; }
+    std::size_t left() const { return end_ - at_; }
+
+    // Each gives false, and reports "expected <what> (N bytes), <limit> ends after M bytes",
+    // when the bytes are not there; the cursor then stays where it was.
+    bool has(std::uint64_t size, const std::string& what);
+    bool u8(std::uint8_t& out, const std::string& what);
+    bool u16(std::uint16_t& out, const std::string& what);
+    bool u32(std::uint32_t& out, const std::string& what);
+    bool u64(std::uint64_t& out, const std::string& what);
+    bool f32(float& out, const std::string& what);
+    bool refId(RefId& out, const std::string& what);
+    bool text(std::string& utf8, const std::string& what);
+    bool skip(std::uint64_t size, const std::string& what);
+    // Widths 2 and 3 are reported as not understood: the public description of the format
+    // leaves open whether they take three bytes or four.
+    bool vsval(std::uint32_t& out, const std::string& what);
+
+    void problem(std::size_t offset, std::string text) {
+        problems_.push_back({offset, std::move(text)});
+    }
+
+private:
+    Bytes file_;
+    std::size_t at_;
+    std::size_t end_;
+    std::string limitEnds_;
+    std::vector<Problem>& problems_;
+};
+
+}  // namespace gamesave
