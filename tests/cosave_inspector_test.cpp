@@ -86,7 +86,7 @@ const RealCosave realCosaves[] = {
 class InspectorOnRealCosaves : public ::testing::TestWithParam<RealCosave> {
 protected:
     std::string path() const {
-        return SIGILWARD_TEST_DATA "/real-cosaves/" + std::string(GetParam().file);
+        return SIGILWARD_TEST_DATA "/real-saves/" + std::string(GetParam().file);
     }
 };
 
@@ -383,7 +383,7 @@ TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
     tests::TempFolder folder;
     const std::string path = folder.writeUtf8Named(
         u8"Save 7 - Лидия Ωμέγα 東京.skse",
-        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-cosaves/lightly_modded_enderal.skse"));
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.skse"));
 
     const tests::ProgramRun run = runInspector({"--json", path});
 

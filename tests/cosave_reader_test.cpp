@@ -59,7 +59,7 @@ namespace {
 
 TEST(CosaveReader, EveryCutOfARealCosaveIsAProblemInsideTheFile) {
     const std::vector<std::uint8_t> whole =
-        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-cosaves/lightly_modded_enderal.skse");
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.skse");
     ASSERT_FALSE(whole.empty());
     for (std::size_t size = 0; size <= whole.size(); ++size) {
         const std::vector<std::uint8_t> cut(whole.begin(),

@@ -35,7 +35,7 @@ const RealCosave realCosaves[] = {
 void PrintTo(const RealCosave& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::uint8_t> bytesOf(const RealCosave& c) {
-    return sim::readFileBytes(std::string(SIGILWARD_TEST_DATA "/real-cosaves/") + c.file);
+    return sim::readFileBytes(std::string(SIGILWARD_TEST_DATA "/real-saves/") + c.file);
 }
 
 class RealCosaves : public ::testing::TestWithParam<RealCosave> {};

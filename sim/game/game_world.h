@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/game/game_image.h"
+#include "sim/game/game_save_file.h"
 #include "sim/game/game_records.h"
 
 namespace sim {
@@ -143,7 +144,7 @@ public:
     MenuManager* menuManager() { return menuManager_.get(); }
     void publishSingletons();
 
-    // --- The game's own save, a file of the simulator's (see world_save.cpp): the player-made
+    // --- The game's own save, in the game's layout (see world_save.cpp): the player-made
     // enchantments. loadGame, meant for a fresh world set up with the same base effects, brings
     // them back the way the game does: same form ids, in the same lists, but costIsFixed clear
     // and the cost computed afresh and higher (reloadedEnchantmentCost). False when the file
@@ -181,6 +182,8 @@ private:
         void publish(GameArray<T>& array, const T& spare);
     };
 
+    // One enchantment of a save, back in its list as the game makes it at a load.
+    void restoreEnchantment(Enchanted list, const SavedCreatedObject& object);
     EnchantmentItem* storeEnchantment(const EnchantmentSpec& wanted,
                                       const std::vector<EffectItem*>& entries);
     StoredEnchantment& newStoredEnchantment();
@@ -213,6 +216,7 @@ private:
     std::vector<SinkRegistration> registrations_;
     GameCallCounts callCounts_;
     std::uint32_t nextCreatedFormId_ = firstCreatedFormId;
+    mutable std::uint32_t savesMade_ = 0;  // the save number of the last save
 };
 
 }  // namespace sim

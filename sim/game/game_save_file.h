@@ -1,0 +1,68 @@
+// The game's own save (<name>.ess) in the layout the game writes, as far as this game has
+// anything to keep in it: the header with a small screenshot, the data files, the file
+// location table, the global data (the created objects filled, every other record present and
+// empty), the form-id array, and no change forms. Nothing in it holds an enchantment's cost or
+// its cost flags: the game works the cost out anew at every load.
+//
+// On disk, little-endian throughout:
+//   "TESV_SAVEGAME", header size, then save version 9, save number, player name, level,
+//   location, game date, race, sex (16 bits), experience and next level's (floats), the file
+//   time (64 bits), screenshot width and height; texts are a 16-bit length and the bytes
+//   screenshot: width x height x 3 bytes
+//   form version (8 bits), size of the data-file list, its 8-bit count and each name as a text
+//   file location table: offsets of the form-id array, unknown table 3, global data tables 1
+//   and 2, the change forms and global data table 3; counts of tables 1, 2, 3 and of change
+//   forms; then 15 zeros
+//   global data records: type, length, data; table 1 types 0 to 8, table 2 100 to 114, table 3
+//   1000 to 1005
+//   form-id array (count, ids), visited worldspaces (count, ids), unknown table 3 (size, bytes)
+// Created objects (type 4): weapon enchantments, armour enchantments, potions, poisons, each a
+// variable-size count and its entries: the created form's reference id (3 bytes), times used,
+// a variable-size effect count and effects of 19 bytes (base effect's reference id, magnitude,
+// duration, area, cost).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SavedEffect {
+    std::uint32_t baseEffect = 0;  // form id; 0 for none
+    float magnitude = 0.0f;
+    std::uint32_t duration = 0;
+    std::uint32_t area = 0;
+    float cost = 0.0f;
+};
+
+struct SavedCreatedObject {
+    std::uint32_t formId = 0;  // in the range of forms created in play, FF000000 to FF3FFFFF
+    std::uint32_t timesUsed = 0;
+    std::vector<SavedEffect> effects;
+};
+
+struct GameSaveFile {
+    std::uint32_t saveNumber = 1;
+    std::string playerName = "Vessa";
+    std::uint32_t level = 12;
+    std::string location = "Whiterun";
+    std::string gameDate = "004.11.32";
+    std::string race = "NordRace";
+    std::uint16_t sex = 1;
+    float experience = 0.0f;
+    float nextLevelExperience = 1150.0f;
+    std::uint64_t fileTime = 0;  // Windows' file time: 100 ns since 1601
+    std::vector<std::string> dataFiles;
+    std::vector<SavedCreatedObject> weaponEnchantments;
+    std::vector<SavedCreatedObject> armourEnchantments;
+    std::vector<SavedCreatedObject> potions;
+    std::vector<SavedCreatedObject> poisons;
+};
+
+std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save);
+// What the game takes back from a save: none when the bytes are no whole save of this layout.
+std::optional<GameSaveFile> decodeGameSave(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace sim
