@@ -56,7 +56,8 @@ public:
         if (formId == 0) return 0;
         if ((formId & 0xFFC00000) == 0xFF000000) return 2u << 22 | (formId & 0x3FFFFF);
         if (formId < 0x400000) return 1u << 22 | formId;
-        auto [at, added] = places_.try_emplace(formId, static_cast<std::uint32_t>(array_.size() + 1));
+        auto [at, added] =
+            places_.try_emplace(formId, static_cast<std::uint32_t>(array_.size() + 1));
         if (added) array_.push_back(formId);
         return at->second;
     }
@@ -144,8 +145,8 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
     for (std::uint32_t type = table1First; type <= table1Last; ++type) {
         Bytes data;
         if (type == createdObjectsType)
-            for (const auto* objects : {&save.weaponEnchantments, &save.armourEnchantments,
-                                        &save.potions, &save.poisons})
+            for (const auto* objects :
+                 {&save.weaponEnchantments, &save.armourEnchantments, &save.potions, &save.poisons})
                 putCreatedObjects(data, *objects, references);
         putRecord(out, type, data);
     }
@@ -162,13 +163,14 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
     put32(out, 0);
 
     const std::uint32_t locations[] = {
-        static_cast<std::uint32_t>(formIdsAt),     static_cast<std::uint32_t>(unknownTable3At),
-        static_cast<std::uint32_t>(table1At),      static_cast<std::uint32_t>(table2At),
+        static_cast<std::uint32_t>(formIdsAt), static_cast<std::uint32_t>(unknownTable3At),
+        static_cast<std::uint32_t>(table1At), static_cast<std::uint32_t>(table2At),
         static_cast<std::uint32_t>(changeFormsAt), static_cast<std::uint32_t>(table3At),
-        table1Last - table1First + 1,              table2Last - table2First + 1,
+        table1Last - table1First + 1, table2Last - table2First + 1,
         // The game states one record fewer for table 3 than it writes.
-        table3Last - table3First,                  changeFormCount};
-    for (std::size_t i = 0; i < std::size(locations); ++i) put32At(out, table + 4 * i, locations[i]);
+        table3Last - table3First, changeFormCount};
+    for (std::size_t i = 0; i < std::size(locations); ++i)
+        put32At(out, table + 4 * i, locations[i]);
     return out;
 }
 
@@ -178,9 +180,10 @@ std::vector<SavedCreatedObject> takeBack(const gamesave::Reading& reading,
                                          const std::vector<gamesave::CreatedObject>& table) {
     std::vector<SavedCreatedObject> objects;
     for (const gamesave::CreatedObject& object : table) {
-        SavedCreatedObject taken{.formId = gamesave::resolveRefId(reading, object.refId).value_or(0),
-                                 .timesUsed = object.timesUsed,
-                                 .effects = {}};
+        SavedCreatedObject taken{
+            .formId = gamesave::resolveRefId(reading, object.refId).value_or(0),
+            .timesUsed = object.timesUsed,
+            .effects = {}};
         for (const gamesave::Effect& effect : object.effects)
             taken.effects.push_back(
                 {.baseEffect = gamesave::resolveRefId(reading, effect.baseEffect).value_or(0),

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/game/enchanting_cost.h"
 #include "sim/base/halt.h"
+#include "sim/game/enchanting_cost.h"
 
 namespace sim {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "sim/game/game_image.h"
-#include "sim/game/game_save_file.h"
 #include "sim/game/game_records.h"
+#include "sim/game/game_save_file.h"
 
 namespace sim {
 

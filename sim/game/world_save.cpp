@@ -50,7 +50,8 @@ bool GameWorld::saveGame(const std::string& path) const {
         if (created.enchantment != nullptr) save.armourEnchantments.push_back(savedObject(created));
     const std::vector<std::uint8_t> bytes = encodeGameSave(save);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
 }
 
@@ -63,9 +64,8 @@ bool GameWorld::loadGame(const std::string& path) {
     if (!save) return false;
     // The game's constructors give a weapon's enchantment the contact delivery, a worn item's
     // the wearer's; the save keeps only the list.
-    for (const auto& [list, objects] :
-         {std::pair{Enchanted::weapon, &save->weaponEnchantments},
-          std::pair{Enchanted::wornItem, &save->armourEnchantments}})
+    for (const auto& [list, objects] : {std::pair{Enchanted::weapon, &save->weaponEnchantments},
+                                        std::pair{Enchanted::wornItem, &save->armourEnchantments}})
         for (const SavedCreatedObject& object : *objects) restoreEnchantment(list, object);
     return true;
 }
@@ -84,11 +84,11 @@ void GameWorld::restoreEnchantment(Enchanted list, const SavedCreatedObject& obj
         entries.push_back(entry);
     }
     EnchantmentItem* enchantment = storeEnchantment(
-        EnchantmentSpec{.formId = object.formId,
-                        .deliveryKind =
-                            list == Enchanted::weapon ? deliveredOnContact : deliveredToWearer,
-                        .knownToPlayer = false,
-                        .listed = false},
+        EnchantmentSpec{
+            .formId = object.formId,
+            .deliveryKind = list == Enchanted::weapon ? deliveredOnContact : deliveredToWearer,
+            .knownToPlayer = false,
+            .listed = false},
         entries);
     enchantment->cost = reloadedEnchantmentCost(*enchantment);
     addCreatedEntry(list, enchantment);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "cosave/format.h"
-#include "cosave/reader.h"
+#include "inspector/cosave/format.h"
+#include "inspector/cosave/reader.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ sim::CosaveRecord data(const Entries& entries) {
                            tests::encodeEntries(entries));
 }
 
-sim::CosaveFile cosave(std::vector<sim::CosaveBlock> blocks) {
+sim::CosaveFile cosaveOf(std::vector<sim::CosaveBlock> blocks) {
     sim::CosaveFile file;
     file.blocks.push_back(sim::extenderBlock({"Skyrim.esm", "Update.esm", "Dragonborn.esm"}));
     for (sim::CosaveBlock& block : blocks) file.blocks.push_back(std::move(block));
@@ -50,41 +50,41 @@ int main(int argc, char** argv) {
         write(name, sim::encodeCosave(contents));
     };
 
-    file("sound", cosave({ours({data(three)})}));
-    file("without-our-block", cosave({}));
+    file("sound", cosaveOf({ours({data(three)})}));
+    file("without-our-block", cosaveOf({}));
     file("other-plugin-last",
-         cosave({ours({data(three)}),
-                 {sim::fourCharacterCode("NIOV"), {data({three[1]}), data({})}}}));
+         cosaveOf({ours({data(three)}),
+                   {sim::fourCharacterCode("NIOV"), {data({three[1]}), data({})}}}));
     file("no-block-other-last",
-         cosave({{sim::fourCharacterCode("ABCD"), {data(three), data({})}}}));
+         cosaveOf({{sim::fourCharacterCode("ABCD"), {data(three), data({})}}}));
     file("two-records-and-an-empty",
-         cosave({ours({data({three[0]}), data({}), data({three[1]})})}));
-    file("unknown-forms",
-         cosave({ours({data({{0xFF000999, 1, 80, 0, 0}, {0x0001A332, 1, 90, 0, 0}, three[2]})})}));
-    file("twice-one-enchantment", cosave({ours({data({{0xFF000803, 0x2, 100, 0, 0}}),
-                                                data({{0xFF000803, 0x4, 200, 1, 7}})})}));
+         cosaveOf({ours({data({three[0]}), data({}), data({three[1]})})}));
     file(
-        "other-type",
-        cosave({ours({data({three[0]}), sim::makeRecord(sim::fourCharacterCode("ABCD"), 1, {})})}));
-    file("other-version", cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 2,
-                                                        tests::encodeEntries(three))})}));
-    file("our-block-twice", cosave({ours({data({three[0]})}), ours({data({three[1]})})}));
+        "unknown-forms",
+        cosaveOf({ours({data({{0xFF000999, 1, 80, 0, 0}, {0x0001A332, 1, 90, 0, 0}, three[2]})})}));
+    file("twice-one-enchantment", cosaveOf({ours({data({{0xFF000803, 0x2, 100, 0, 0}}),
+                                                  data({{0xFF000803, 0x4, 200, 1, 7}})})}));
+    file("other-type", cosaveOf({ours({data({three[0]}),
+                                       sim::makeRecord(sim::fourCharacterCode("ABCD"), 1, {})})}));
+    file("other-version", cosaveOf({ours({sim::makeRecord(tests::sigilwardRecordType, 2,
+                                                          tests::encodeEntries(three))})}));
+    file("our-block-twice", cosaveOf({ours({data({three[0]})}), ours({data({three[1]})})}));
 
     std::vector<std::uint8_t> partial = tests::encodeEntries({three[0], three[1]});
     partial.insert(partial.end(), {0x02, 0x08, 0x00, 0xFF, 0x01});
-    file("partial-entry", cosave({ours({sim::makeRecord(tests::sigilwardRecordType, 1, partial),
-                                        data({three[2]})})}));
+    file("partial-entry", cosaveOf({ours({sim::makeRecord(tests::sigilwardRecordType, 1, partial),
+                                          data({three[2]})})}));
 
     sim::CosaveRecord overlong = data({three[0], three[1]});
     overlong.length = 4000000000u;
-    file("overlong-last", cosave({ours({overlong})}));
-    file("overlong-then-another", cosave({ours({overlong, data({three[2]})})}));
+    file("overlong-last", cosaveOf({ours({overlong})}));
+    file("overlong-then-another", cosaveOf({ours({overlong, data({three[2]})})}));
 
-    sim::CosaveFile countless = cosave({ours({data(three)})});
+    sim::CosaveFile countless = cosaveOf({ours({data(three)})});
     countless.blocks.back().claimedRecordCount = 4000000000u;
     file("overlong-record-count", countless);
 
-    std::vector<std::uint8_t> cut = sim::encodeCosave(cosave({ours({data(three)})}));
+    std::vector<std::uint8_t> cut = sim::encodeCosave(cosaveOf({ours({data(three)})}));
     cut.resize(cut.size() - 30);
     write("cut-in-an-entry", cut);
     write("header-only", sim::encodeFileHeader(sim::CosaveFile{}, 0));
