@@ -27,8 +27,9 @@ test:
 bench:
 	@scripts/ensure-packages.sh bench
 	cmake --preset linux-sim >/dev/null
-	cmake --build --preset linux-sim --target capture_bench
+	cmake --build --preset linux-sim --target capture_bench save_files_bench
 	build/linux-sim/bench/capture_bench
+	build/linux-sim/bench/save_files_bench
 
 # Fuzzes the co-save load for FUZZ_SECONDS (default ten minutes); what it finds stays in
 # build/linux-fuzz: new inputs in fuzz-corpus/, a failing one as crash-* or timeout-*.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "sim/base/calling_conventions.h"
+#include "sim/extender/host_records.h"
 #include "sim/game/fixed_addresses.h"
 #include "sim/game/game_records.h"
-#include "sim/extender/host_records.h"
 #include "tests/support/sigilward_entries.h"
 
 namespace {

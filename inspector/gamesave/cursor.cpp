@@ -12,41 +12,41 @@ std::string byteCount(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-bool Cursor::has(std::uint64_t size, const std::string& what) {
+bool Cursor::has(std::uint64_t size, Described what) {
     if (size <= left()) return true;
-    problem(at_, "expected " + what + " (" + byteCount(size) + "), " + limitEnds_ +
+    problem(at_, "expected " + what.text() + " (" + byteCount(size) + "), " + limitEnds_ +
                      (left() == 0 ? " there" : " after " + byteCount(left())));
     return false;
 }
 
-bool Cursor::u8(std::uint8_t& out, const std::string& what) {
+bool Cursor::u8(std::uint8_t& out, Described what) {
     if (!has(1, what)) return false;
     out = file_[at_++];
     return true;
 }
 
-bool Cursor::u16(std::uint16_t& out, const std::string& what) {
+bool Cursor::u16(std::uint16_t& out, Described what) {
     if (!has(2, what)) return false;
     out = filebytes::get16(file_, at_);
     at_ += 2;
     return true;
 }
 
-bool Cursor::u32(std::uint32_t& out, const std::string& what) {
+bool Cursor::u32(std::uint32_t& out, Described what) {
     if (!has(4, what)) return false;
     out = filebytes::get32(file_, at_);
     at_ += 4;
     return true;
 }
 
-bool Cursor::u64(std::uint64_t& out, const std::string& what) {
+bool Cursor::u64(std::uint64_t& out, Described what) {
     if (!has(8, what)) return false;
     out = filebytes::get64(file_, at_);
     at_ += 8;
     return true;
 }
 
-bool Cursor::f32(float& out, const std::string& what) {
+bool Cursor::f32(float& out, Described what) {
     std::uint32_t bits = 0;
     if (!u32(bits, what)) return false;
     out = std::bit_cast<float>(bits);
@@ -54,7 +54,7 @@ bool Cursor::f32(float& out, const std::string& what) {
 }
 
 // The bytes in file order, most significant first: the opposite of the file's numbers.
-bool Cursor::refId(RefId& out, const std::string& what) {
+bool Cursor::refId(RefId& out, Described what) {
     if (!has(refIdSize, what)) return false;
     out = static_cast<RefId>(file_[at_]) << 16 | static_cast<RefId>(file_[at_ + 1]) << 8 |
           file_[at_ + 2];
@@ -62,22 +62,22 @@ bool Cursor::refId(RefId& out, const std::string& what) {
     return true;
 }
 
-bool Cursor::text(std::string& utf8, const std::string& what) {
+bool Cursor::text(std::string& utf8, Described what) {
     std::uint16_t length = 0;
-    if (!u16(length, "the length of " + what)) return false;
+    if (!u16(length, [&] { return "the length of " + what.text(); })) return false;
     if (!has(length, what)) return false;
     utf8 = utf8FromWindows1252(file_.subspan(at_, length));
     at_ += length;
     return true;
 }
 
-bool Cursor::skip(std::uint64_t size, const std::string& what) {
+bool Cursor::skip(std::uint64_t size, Described what) {
     if (!has(size, what)) return false;
     at_ += static_cast<std::size_t>(size);
     return true;
 }
 
-bool Cursor::vsval(std::uint32_t& out, const std::string& what) {
+bool Cursor::vsval(std::uint32_t& out, Described what) {
     if (!has(1, what)) return false;
     const unsigned width = file_[at_] & 3u;
     if (width == 0) {
@@ -91,7 +91,7 @@ bool Cursor::vsval(std::uint32_t& out, const std::string& what) {
         at_ += 2;
         return true;
     }
-    problem(at_, "expected " + what + " of width 0 or 1 (1 or 2 bytes), found width " +
+    problem(at_, "expected " + what.text() + " of width 0 or 1 (1 or 2 bytes), found width " +
                      std::to_string(width) + " (first byte " + filebytes::hex(file_[at_], 2) +
                      "), which is not understood");
     return false;

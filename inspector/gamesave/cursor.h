@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,30 @@
 namespace gamesave {
 
 std::string byteCount(std::uint64_t count);
+
+// What a read expects, put into words only when the bytes are not there: a save holds hundreds
+// of thousands of change forms, and naming each one as it is walked would cost more than
+// walking it. A text, or a function that makes one; either must outlive the call.
+class Described {
+public:
+    Described(const char* text) : object_(text), make_(&fromText) {}
+    Described(const std::string& text) : object_(&text), make_(&fromString) {}
+    template <class Make>
+    requires std::is_invocable_r_v<std::string, const Make&> Described(const Make& make)
+        : object_(&make),
+          make_([](const void* object) { return (*static_cast<const Make*>(object))(); }) {}
+
+    std::string text() const { return make_(object_); }
+
+private:
+    static std::string fromText(const void* text) { return static_cast<const char*>(text); }
+    static std::string fromString(const void* text) {
+        return *static_cast<const std::string*>(text);
+    }
+
+    const void* object_;
+    std::string (*make_)(const void*);
+};
 
 class Cursor {
 public:
@@ -27,18 +52,18 @@ public:
 
     // Each gives false, and reports "expected <what> (N bytes), <limit> ends after M bytes",
     // when the bytes are not there; the cursor then stays where it was.
-    bool has(std::uint64_t size, const std::string& what);
-    bool u8(std::uint8_t& out, const std::string& what);
-    bool u16(std::uint16_t& out, const std::string& what);
-    bool u32(std::uint32_t& out, const std::string& what);
-    bool u64(std::uint64_t& out, const std::string& what);
-    bool f32(float& out, const std::string& what);
-    bool refId(RefId& out, const std::string& what);
-    bool text(std::string& utf8, const std::string& what);
-    bool skip(std::uint64_t size, const std::string& what);
+    bool has(std::uint64_t size, Described what);
+    bool u8(std::uint8_t& out, Described what);
+    bool u16(std::uint16_t& out, Described what);
+    bool u32(std::uint32_t& out, Described what);
+    bool u64(std::uint64_t& out, Described what);
+    bool f32(float& out, Described what);
+    bool refId(RefId& out, Described what);
+    bool text(std::string& utf8, Described what);
+    bool skip(std::uint64_t size, Described what);
     // Widths 2 and 3 are reported as not understood: the public description of the format
     // leaves open whether they take three bytes or four.
-    bool vsval(std::uint32_t& out, const std::string& what);
+    bool vsval(std::uint32_t& out, Described what);
 
     void problem(std::size_t offset, std::string text) {
         problems_.push_back({offset, std::move(text)});

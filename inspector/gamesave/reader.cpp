@@ -294,8 +294,10 @@ private:
     void walkChangeForms(Cursor& in) {
         const std::uint32_t count = reading_.locations.changeFormCount;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::string name = "change form " + number(i + 1) + " of " + number(count);
-            if (!in.has(changeFormFixedSize, "the header of " + name)) return;
+            const auto name = [&] {
+                return "change form " + number(i + 1) + " of " + number(count);
+            };
+            if (!in.has(changeFormFixedSize, [&] { return "the header of " + name(); })) return;
             RefId refId = 0;
             std::uint32_t flags = 0;
             std::uint8_t type = 0, version = 0;
@@ -306,7 +308,7 @@ private:
             in.u8(version, "");
             std::uint32_t length = 0, uncompressed = 0;
             if (!readLengths(in, type, typeOffset, name, length, uncompressed) ||
-                !in.skip(length, "the data of " + name))
+                !in.skip(length, [&] { return "the data of " + name(); }))
                 return;
             ++reading_.changeFormsWalked;
         }
@@ -316,9 +318,10 @@ private:
                                  byteCount(in.left()) + " more");
     }
 
-    bool readLengths(Cursor& in, std::uint8_t type, std::size_t typeOffset, const std::string& name,
+    template <class Name>
+    bool readLengths(Cursor& in, std::uint8_t type, std::size_t typeOffset, const Name& name,
                      std::uint32_t& length, std::uint32_t& uncompressed) {
-        const std::string lengths = "the data and uncompressed lengths of " + name;
+        const auto lengths = [&] { return "the data and uncompressed lengths of " + name(); };
         switch (type >> changeFormLengthWidthShift) {
             case 0: {
                 std::uint8_t a = 0, b = 0;
@@ -345,7 +348,7 @@ private:
                 problem(typeOffset,
                         "expected length width 0, 1 or 2 (8, 16 or 32 bits) in the "
                         "type of " +
-                            name + ", found 3 (type " + filebytes::hex(type, 2) + ")");
+                            name() + ", found 3 (type " + filebytes::hex(type, 2) + ")");
                 return false;
         }
     }

@@ -18,10 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr char signature[] = "TESV_SAVEGAME";
 constexpr std::uint32_t saveVersion = 9;
 constexpr std::uint8_t formVersion = 74;
-constexpr std::uint32_t screenshotWidth = 4;
-constexpr std::uint32_t screenshotHeight = 2;
 constexpr std::uint32_t createdObjectsType = 4;
-constexpr std::uint32_t changeFormCount = 0;  // this game keeps none
 
 // The types of the global data records, table by table.
 constexpr std::uint32_t table1First = 0, table1Last = 8;
@@ -91,6 +88,22 @@ void putCreatedObjects(Bytes& out, const std::vector<SavedCreatedObject>& table,
     }
 }
 
+// The two lengths as wide as the data needs: the type byte's top two bits say 8, 16 or 32.
+void putChangeForm(Bytes& out, const SavedChangeForm& form, ReferenceIds& references) {
+    putReference(out, references.of(form.formId));
+    put32(out, form.changeFlags);
+    const std::size_t length = form.data.size();
+    const std::uint8_t width = length < 0x100 ? 0 : length < 0x10000 ? 1 : 2;
+    out.push_back(static_cast<std::uint8_t>(width << 6 | (form.type & 0x3F)));
+    out.push_back(form.version);
+    for (const std::size_t value : {length, std::size_t{0}}) {  // not compressed
+        if (width == 0) out.push_back(static_cast<std::uint8_t>(value));
+        if (width == 1) put16(out, static_cast<std::uint16_t>(value));
+        if (width == 2) put32(out, static_cast<std::uint32_t>(value));
+    }
+    out.insert(out.end(), form.data.begin(), form.data.end());
+}
+
 void putRecord(Bytes& out, std::uint32_t type, const Bytes& data) {
     put32(out, type);
     put32(out, static_cast<std::uint32_t>(data.size()));
@@ -110,13 +123,13 @@ Bytes header(const GameSaveFile& save) {
     putFloat(fields, save.experience);
     putFloat(fields, save.nextLevelExperience);
     filebytes::put64(fields, save.fileTime);
-    put32(fields, screenshotWidth);
-    put32(fields, screenshotHeight);
+    put32(fields, save.screenshotWidth);
+    put32(fields, save.screenshotHeight);
 
     Bytes out(signature, signature + sizeof signature - 1);
     put32(out, static_cast<std::uint32_t>(fields.size()));
     out.insert(out.end(), fields.begin(), fields.end());
-    for (std::uint32_t i = 0; i < screenshotWidth * screenshotHeight * 3; ++i)
+    for (std::uint32_t i = 0; i < save.screenshotWidth * save.screenshotHeight * 3; ++i)
         out.push_back(static_cast<std::uint8_t>(0x40 + i % 3 * 0x30));  // a small grey-blue
     return out;
 }
@@ -152,7 +165,8 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
     }
     const std::size_t table2At = out.size();
     for (std::uint32_t type = table2First; type <= table2Last; ++type) putRecord(out, type, {});
-    const std::size_t changeFormsAt = out.size();  // none
+    const std::size_t changeFormsAt = out.size();
+    for (const SavedChangeForm& form : save.changeForms) putChangeForm(out, form, references);
     const std::size_t table3At = out.size();
     for (std::uint32_t type = table3First; type <= table3Last; ++type) putRecord(out, type, {});
     const std::size_t formIdsAt = out.size();
@@ -168,7 +182,7 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
         static_cast<std::uint32_t>(changeFormsAt), static_cast<std::uint32_t>(table3At),
         table1Last - table1First + 1, table2Last - table2First + 1,
         // The game states one record fewer for table 3 than it writes.
-        table3Last - table3First, changeFormCount};
+        table3Last - table3First, static_cast<std::uint32_t>(save.changeForms.size())};
     for (std::size_t i = 0; i < std::size(locations); ++i)
         put32At(out, table + 4 * i, locations[i]);
     return out;
@@ -212,11 +226,14 @@ std::optional<GameSaveFile> decodeGameSave(const std::vector<std::uint8_t>& byte
                       .experience = header.experience,
                       .nextLevelExperience = header.experienceForNextLevel,
                       .fileTime = header.fileTime,
+                      .screenshotWidth = header.screenshotWidth,
+                      .screenshotHeight = header.screenshotHeight,
                       .dataFiles = reading.dataFiles,
                       .weaponEnchantments = {},
                       .armourEnchantments = {},
                       .potions = {},
-                      .poisons = {}};
+                      .poisons = {},
+                      .changeForms = {}};
     const gamesave::CreatedObjects& created = reading.createdObjects;
     save.weaponEnchantments = takeBack(reading, created.weaponEnchantments);
     save.armourEnchantments = takeBack(reading, created.armourEnchantments);

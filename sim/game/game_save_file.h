@@ -1,7 +1,8 @@
 // The game's own save (<name>.ess) in the layout the game writes, as far as this game has
 // anything to keep in it: the header with a small screenshot, the data files, the file
 // location table, the global data (the created objects filled, every other record present and
-// empty), the form-id array, and no change forms. Nothing in it holds an enchantment's cost or
+// empty), the form-id array, and the change forms it is given (the simulated game makes none).
+// Nothing in it holds an enchantment's cost or
 // its cost flags: the game works the cost out anew at every load.
 //
 // On disk, little-endian throughout:
@@ -43,6 +44,15 @@ struct SavedCreatedObject {
     std::vector<SavedEffect> effects;
 };
 
+// A form the game changed in play: its header, then its data, not compressed.
+struct SavedChangeForm {
+    std::uint32_t formId = 0;
+    std::uint32_t changeFlags = 0;
+    std::uint8_t type = 0;  // the low six bits of the header's type byte
+    std::uint8_t version = 74;
+    std::vector<std::uint8_t> data;
+};
+
 struct GameSaveFile {
     std::uint32_t saveNumber = 1;
     std::string playerName = "Vessa";
@@ -54,11 +64,14 @@ struct GameSaveFile {
     float experience = 0.0f;
     float nextLevelExperience = 1150.0f;
     std::uint64_t fileTime = 0;  // Windows' file time: 100 ns since 1601
+    std::uint32_t screenshotWidth = 4;
+    std::uint32_t screenshotHeight = 2;
     std::vector<std::string> dataFiles;
     std::vector<SavedCreatedObject> weaponEnchantments;
     std::vector<SavedCreatedObject> armourEnchantments;
     std::vector<SavedCreatedObject> potions;
     std::vector<SavedCreatedObject> poisons;
+    std::vector<SavedChangeForm> changeForms;
 };
 
 std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save);
