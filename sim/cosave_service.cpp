@@ -294,16 +294,17 @@ bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut
     return true;
 }
 
-// The extender reads each record of its own block whole, through the same reading state, and
-// stops where the file ends.
+// The extender's own load asks for its records until the block's count runs out, reading each
+// whole, whatever the file gives: a cut own block leaves no record counted, as a whole one does.
+// Once the file has ended, every record still counted shows the same header and reads nothing,
+// so the count left is used up at once; the reading state ends as the extender's would.
 void CosaveService::readOwnBlock() {
-    std::uint8_t chunk[4096];
     RecordHeader header;
     bool headerCopied = false;
-    while (nextRecord(header, headerCopied) && headerCopied) {
-        std::uint32_t copied = 0;
-        while (current_.length != 0 && readData(chunk, sizeof chunk, copied) != 0 && copied != 0) {
-        }
+    while (nextRecord(header, headerCopied)) {
+        position_ += current_.length;  // read whole into the extender's own state
+        current_.length = 0;
+        if (position_ >= file_->size()) recordsLeft_ = 1;  // this record is the last that counts
     }
 }
 

@@ -8,6 +8,8 @@
 //   - moving to the next record skips what was left unread and answers false once the block's
 //     record count is used up; a header read past the end of the file leaves the last header
 //     in place, so it is shown again;
+//   - the extender's own block is read by asking for its records until the count runs out,
+//     even when the file ends inside it;
 //   - after a load callback the file is set to the end of that block, whatever was read;
 //   - the plug-ins without a block get their load callback last, the state not reset.
 // Reading with no record open and assigning a unique id twice halt the game (halt.h).
