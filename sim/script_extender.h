@@ -58,6 +58,12 @@ public:
     // the process; ends the process if it did not (nothing would be fresh afterwards).
     void unloadPlugin();
     bool pluginLoaded() const { return library_ != nullptr; }
+    // Another plug-in of the same game, played by the scenario itself: the extender gives it
+    // that handle, and the scenario makes its calls on serializationInterface() directly.
+    void admitOtherPlugin(PluginHandle handle) { service_.admitPlugin(handle); }
+    SKSESerializationInterface* serializationInterface() {
+        return service_.serializationInterface();
+    }
     const PluginStart& start() const { return start_; }
 
     // Every call the plug-in made on the co-save service, in order.
