@@ -226,6 +226,17 @@ std::vector<std::string> GameWorld::dataFiles() const {
     return names;
 }
 
+void GameWorld::setDataFileLoaded(const std::string& name, bool loaded) {
+    if (loaded)
+        dataFilesNotLoaded_.erase(name);
+    else
+        dataFilesNotLoaded_.insert(name);
+}
+
+bool GameWorld::dataFileLoaded(const std::string& name) const {
+    return dataFilesNotLoaded_.count(name) == 0;
+}
+
 EnchantmentItem* GameWorld::enchantItem(Enchanted item, const std::vector<EffectSpec>& effects) {
     return enchantItem(item, effects,
                        item == Enchanted::weapon ? deliveredOnContact : deliveredToWearer);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,12 @@ public:
     // whose file is null. An empty list leaves the first node (inside the DataHandler) without
     // a file. Replaces any earlier list.
     void setDataFiles(const std::vector<const char*>& names);
-    // The names up to the first node without a file, as the script extender lists them.
+    // The names up to the first node without a file.
     std::vector<std::string> dataFiles() const;
+    // A file of the list the game did not load (one the player left unticked), or loaded after
+    // all. Where the game keeps this in a data file's record is not known, so it stays here.
+    void setDataFileLoaded(const std::string& name, bool loaded);
+    bool dataFileLoaded(const std::string& name) const;
 
     // --- The player's enchanting. The game makes a new enchantment with the next form id of
     // the created range (or frees' address, see dropReference), copies the effects (their cost
@@ -212,6 +217,7 @@ private:
     std::deque<std::uint32_t> conditionLists_;
     std::deque<ModInfo> dataFileRecords_;
     std::deque<ModListNode> dataFileNodes_;
+    std::set<std::string> dataFilesNotLoaded_;
     std::deque<std::string> interfaceStrings_;
 
     ArrayStorage<EnchantmentItem*> dataEnchantments_;

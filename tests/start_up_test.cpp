@@ -86,6 +86,7 @@ TEST_P(QueryOnHost, LogsBannerThenTheOneReasonAndAlwaysDescribesItself) {
     ASSERT_NE(start.descriptor.name, nullptr);
     EXPECT_STREQ(start.descriptor.name, "Sigilward Plugin");
     EXPECT_EQ(start.descriptor.version, 1u);
+    EXPECT_FALSE(start.nameless) << "the extender disables a plug-in that gives no name";
     EXPECT_EQ(start.pluginHandleCalls, 1u);
 }
 
