@@ -192,7 +192,7 @@ TEST_F(Capture, WeaponsAndWornItemsAreCapturedInOnePass) {
         const std::optional<tests::SigilwardEntry> entry = savedRecordOf(made);
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(*entry, (tests::SigilwardEntry{made->form.formId, sim::costIsFixed, made->cost, 1,
-                                               base->form.formId}));
+                                                 base->form.formId}));
         EXPECT_EQ(made->effects[0]->conditions, base->effects[0]->conditions);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(Capture, EnchantmentAtAFreedOnesAddressIsCapturedAsNew) {
     ASSERT_NE(second->form.formId, firstId);
     EXPECT_EQ(savedRecords(),
               (std::vector<tests::SigilwardEntry>{{second->form.formId, sim::costIsFixed,
-                                                 second->cost, 1, bases.cuirass->form.formId}}));
+                                                   second->cost, 1, bases.cuirass->form.formId}}));
     EXPECT_EQ(second->effects[0]->conditions, bases.cuirass->effects[0]->conditions);
 }
 

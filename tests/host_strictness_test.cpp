@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "sim/base/calling_conventions.h"
 #include "sim/base/checked_call.h"
@@ -49,6 +51,66 @@ TEST_F(HostStrictness, SecondUniqueIdHalts) {
 TEST_F(HostStrictness, CallbacksOfAHandleNoPluginWasGivenHalt) {
     EXPECT_DEATH(cosave()->setLoadCallback(0x1234, nullptr), "handle 0x00001234");
 }
+
+// Another plug-in of the game that makes a write call where it would damage the co-save:
+// during a load, where it moves the file's position under the reading, or before its first
+// record of a save, where its bytes land outside any block. Sigilward's own write calls are
+// checked by every save and load of the suite.
+enum class During { load, save };
+
+struct StrayWrite {
+    const char* name;
+    During during;
+    void (*write)(sim::SKSESerializationInterface* cosave);
+    const char* halt;
+};
+
+const std::uint32_t strayBytes = 0x01020304;
+const StrayWrite strayWrites[] = {
+    {"OpenRecordInALoad", During::load,
+     [](sim::SKSESerializationInterface* c) { c->openRecord(sim::fourCharacterCode("ABCD"), 1); },
+     "OpenRecord during a load"},
+    {"WriteRecordDataInALoad", During::load,
+     [](sim::SKSESerializationInterface* c) { c->writeRecordData(&strayBytes, 4); },
+     "WriteRecordData during a load"},
+    {"WriteRecordInALoad", During::load,
+     [](sim::SKSESerializationInterface* c) {
+         c->writeRecord(sim::fourCharacterCode("ABCD"), 1, &strayBytes, 4);
+     },
+     "WriteRecord during a load"},
+    {"WriteRecordDataBeforeTheFirstRecordOfASave", During::save,
+     [](sim::SKSESerializationInterface* c) { c->writeRecordData(&strayBytes, 4); },
+     "WriteRecordData before the first record of a plug-in's save"},
+};
+
+void PrintTo(const StrayWrite& c, std::ostream* out) { *out << c.name; }
+
+const StrayWrite* strayWrite = nullptr;
+void SIM_CDECL makeStrayWrite(sim::SKSESerializationInterface* cosave) {
+    strayWrite->write(cosave);
+}
+
+class StrayWriteHalts : public HostStrictness, public ::testing::WithParamInterface<StrayWrite> {};
+
+TEST_P(StrayWriteHalts, NamingTheCall) {
+    constexpr sim::PluginHandle other = 2;
+    strayWrite = &GetParam();
+    run.extender.admitOtherPlugin(other);
+    cosave()->setUniqueId(other, sim::fourCharacterCode("ABCD"));
+    (strayWrite->during == During::load ? cosave()->setLoadCallback : cosave()->setSaveCallback)(
+        other, makeStrayWrite);
+    run.world.addEnchantment({.formId = 0xFF000800});
+    const sim::CosaveFile cosave =
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+
+    if (strayWrite->during == During::load)
+        EXPECT_DEATH(run.extender.loadCosave(cosave), strayWrite->halt);
+    else
+        EXPECT_DEATH(run.extender.collectCosave(), strayWrite->halt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, StrayWriteHalts, ::testing::ValuesIn(strayWrites),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const void* fromType,
                                       const void* toType, std::int32_t isReference);

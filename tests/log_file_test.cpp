@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/plugin_session.h"
 #include "sim/base/platform.h"
+#include "tests/support/plugin_session.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "tests/support/capture_fixture.h"
 #include "sim/game/game_image.h"
+#include "tests/support/capture_fixture.h"
 #include "tests/support/sigilward_entries.h"
 
 namespace capture_test {

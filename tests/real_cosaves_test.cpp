@@ -99,4 +99,50 @@ TEST_P(RealCosaves, LoadedWithSigilwardChangeNothingAndLogTheHeaderItWasShown) {
 INSTANTIATE_TEST_SUITE_P(Files, RealCosaves, ::testing::ValuesIn(realCosaves),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A real co-save cut inside the extender's own block. The extender's own load asks for its
+// records until the block's count runs out, so when Sigilward, which has no block, is called
+// last, "next record" answers false, as after a whole own block: it logs only "Loading...".
+struct CutCosave {
+    const char* name;
+    const RealCosave* file;
+    std::size_t keptBytes;
+};
+
+const CutCosave cutCosaves[] = {
+    {"FirstInItsMCBRRegistrations", &realCosaves[0], 2000},
+    {"FirstInTheHeaderOfMODS", &realCosaves[0], 40},
+    {"SecondInItsMCBRRegistrations", &realCosaves[1], 2000},
+    {"SecondInItsLastRecordHeader", &realCosaves[1], 5580},
+};
+
+void PrintTo(const CutCosave& c, std::ostream* out) { *out << c.name; }
+
+class CutRealCosaves : public ::testing::TestWithParam<CutCosave> {};
+
+TEST_P(CutRealCosaves, LoadedWithSigilwardLogOnlyLoadingAndChangeNothing) {
+    const CutCosave& c = GetParam();
+    std::vector<std::uint8_t> bytes = bytesOf(*c.file);
+    // The file's 20-byte header, then the extender's block: 12 bytes of header, its length at 8.
+    const std::size_t ownBlockEnd = 32 + (bytes[28] | bytes[29] << 8 | bytes[30] << 16);
+    ASSERT_LT(c.keptBytes, ownBlockEnd) << "the cut falls inside the extender's own block";
+    bytes.resize(c.keptBytes);
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    const sim::EnchantmentItem* made = run.world.addEnchantment(
+        {.formId = 0xFF000800, .knownToPlayer = false, .listed = false, .cost = 5000});
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosaveBytes(bytes));
+
+    EXPECT_EQ(afterBanner(home.readLog()), "Initializing...\nLoading...\n");
+    const std::vector<sim::CosaveCall>& calls = run.extender.cosaveCalls();
+    ASSERT_EQ(session::operations(calls), std::vector<Op>{Op::getNextRecordInfo});
+    EXPECT_EQ(calls[0].result, 0u) << "no record of the extender's block is left counted";
+    EXPECT_EQ(made->cost, 5000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutRealCosaves, ::testing::ValuesIn(cutCosaves),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

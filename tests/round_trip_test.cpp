@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/plugin_session.h"
 #include "sim/game/enchanting_cost.h"
+#include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
 
 namespace {
@@ -44,8 +44,8 @@ TEST_P(RandomTable, SurvivesSaveAndLoadInAFreshPluginByteForByte) {
     for (std::uint32_t formId : formIds) {
         const bool copied = random() % 2 == 0;
         const tests::SigilwardEntry entry{formId, sim::costIsFixed,
-                                        static_cast<std::uint32_t>(random()), copied ? 1u : 0u,
-                                        copied ? 0x00010000u + random() % 0x1000 : 0};
+                                          static_cast<std::uint32_t>(random()), copied ? 1u : 0u,
+                                          copied ? 0x00010000u + random() % 0x1000 : 0};
         table.emplace_back(run.world.addEnchantment({.formId = formId, .listed = false}), entry);
     }
     std::vector<tests::SigilwardEntry> shuffled;

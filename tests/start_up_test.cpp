@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/plugin_session.h"
 #include "sim/base/platform.h"
+#include "tests/support/plugin_session.h"
 
 namespace {
 
@@ -86,6 +86,7 @@ TEST_P(QueryOnHost, LogsBannerThenTheOneReasonAndAlwaysDescribesItself) {
     ASSERT_NE(start.descriptor.name, nullptr);
     EXPECT_STREQ(start.descriptor.name, "Sigilward Plugin");
     EXPECT_EQ(start.descriptor.version, 1u);
+    EXPECT_FALSE(start.nameless) << "the extender disables a plug-in that gives no name";
     EXPECT_EQ(start.pluginHandleCalls, 1u);
 }
 

@@ -109,6 +109,7 @@ void CosaveService::setUniqueId(PluginHandle handle, std::uint32_t uniqueId) {
               static_cast<unsigned>(uniqueId));
     assigned.hasUniqueId = true;
     assigned.uniqueId = uniqueId;
+    assigned.idTakenAt = ++uniqueIdsTaken_;
 }
 
 void CosaveService::setCallback(CosaveOp op, PluginHandle handle, SerializationCallback callback) {
@@ -142,11 +143,23 @@ void CosaveService::appendToBlock(const void* buffer, std::uint32_t length) {
     block_->insert(block_->end(), from, from + length);
 }
 
+// The write calls answer true and act wherever they are called. Outside a save they move the
+// position of the co-save file the extender holds: the next save or load sets it anew, but a
+// load reading the file would read on from the wrong place, so a write during a load halts.
+void CosaveService::haltIfLoading(const char* call) const {
+    if (file_ != nullptr)
+        haltf(
+            "%s during a load: it moves the co-save's position under the load's reading, "
+            "which then reads from the wrong place",
+            call);
+}
+
 bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
-    const bool opened = block_ != nullptr && !openRecordRefuses_;
+    haltIfLoading("OpenRecord");
+    const bool opened = !openRecordRefuses_;
     calls_.push_back(
         {.op = CosaveOp::openRecord, .type = type, .version = version, .result = opened});
-    if (!opened) return false;
+    if (!opened || block_ == nullptr) return opened;
     closeWrittenRecord();
     writtenHeaderAt_ = block_->size();
     for (std::uint32_t field : {type, version, 0u}) put32(*block_, field);
@@ -155,17 +168,24 @@ bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
     return true;
 }
 
-// With no record open the bytes still go into the block, where they make it unreadable.
+// Before the plug-in's first record of a save its block has no header yet: the bytes would
+// land in the file outside any block, where the load reads them as a block header, and every
+// block after them, the plug-in's own included, would be lost to the game.
 bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
-    calls_.push_back(
-        {.op = CosaveOp::writeRecordData, .length = length, .result = block_ != nullptr});
-    if (block_ == nullptr) return false;
+    haltIfLoading("WriteRecordData");
+    calls_.push_back({.op = CosaveOp::writeRecordData, .length = length, .result = 1});
+    if (block_ == nullptr) return true;
+    if (!writingRecord_)
+        halt(
+            "WriteRecordData before the first record of a plug-in's save: the bytes land "
+            "outside any block and garble every block after them");
     appendToBlock(buffer, length);
     return true;
 }
 
 bool CosaveService::writeRecord(std::uint32_t type, std::uint32_t version, const void* buffer,
                                 std::uint32_t length) {
+    haltIfLoading("WriteRecord");
     calls_.push_back(
         {.op = CosaveOp::writeRecord, .type = type, .version = version, .length = length});
     return openRecord(type, version) && writeRecordData(buffer, length);
@@ -289,17 +309,28 @@ bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut
     return true;
 }
 
-// The extender reads each record of its own block whole, through the same reading state, and
-// stops where the file ends.
+// The extender's own load asks for its records until the block's count runs out, reading each
+// whole, whatever the file gives: a cut own block leaves no record counted, as a whole one does.
+// Once the file has ended, every record still counted shows the same header and reads nothing,
+// so the count left is used up at once; the reading state ends as the extender's would.
 void CosaveService::readOwnBlock() {
-    std::uint8_t chunk[4096];
     RecordHeader header;
     bool headerCopied = false;
-    while (nextRecord(header, headerCopied) && headerCopied) {
-        std::uint32_t copied = 0;
-        while (current_.length != 0 && readData(chunk, sizeof chunk, copied) != 0 && copied != 0) {
-        }
+    while (nextRecord(header, headerCopied)) {
+        position_ += current_.length;  // read whole into the extender's own state
+        current_.length = 0;
+        if (position_ >= file_->size()) recordsLeft_ = 1;  // this record is the last that counts
     }
+}
+
+std::map<PluginHandle, CosaveService::Plugin>::const_iterator CosaveService::blockHolder(
+    std::uint32_t uniqueId) const {
+    auto holder = plugins_.end();
+    for (auto each = plugins_.begin(); each != plugins_.end(); ++each)
+        if (each->second.hasUniqueId && each->second.uniqueId == uniqueId &&
+            (holder == plugins_.end() || each->second.idTakenAt > holder->second.idTakenAt))
+            holder = each;
+    return holder;
 }
 
 bool CosaveService::load(const std::vector<std::uint8_t>* file) {
@@ -322,13 +353,14 @@ bool CosaveService::load(const std::vector<std::uint8_t>* file) {
         const std::uint64_t blockEnd = position_ + length;
         recordOpen_ = false;
         if (uniqueId == extenderUniqueId) readOwnBlock();
-        const auto plugins = plugins_;
-        for (const auto& [handle, each] : plugins) {
-            if (!each.hasUniqueId || each.uniqueId != uniqueId) continue;
-            hadBlock[handle] = true;
-            if (each.load == nullptr) continue;
-            loadCallbackStarts_.push_back(calls_.size());
-            runCallback(each.load, "a plug-in's load callback");
+        // Of plug-ins that took the same unique id, only the last one gets the block.
+        const auto holder = blockHolder(uniqueId);
+        if (holder != plugins_.end()) {
+            hadBlock[holder->first] = true;
+            if (holder->second.load != nullptr) {
+                loadCallbackStarts_.push_back(calls_.size());
+                runCallback(holder->second.load, "a plug-in's load callback");
+            }
         }
         position_ = blockEnd;
     }

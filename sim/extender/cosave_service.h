@@ -8,9 +8,16 @@
 //   - moving to the next record skips what was left unread and answers false once the block's
 //     record count is used up; a header read past the end of the file leaves the last header
 //     in place, so it is shown again;
+//   - the extender's own block is read by asking for its records until the count runs out,
+//     even when the file ends inside it;
 //   - after a load callback the file is set to the end of that block, whatever was read;
 //   - the plug-ins without a block get their load callback last, the state not reset.
-// Reading with no record open and assigning a unique id twice halt the game (halt.h).
+// The write calls answer true wherever they are called; outside a save they only move the
+// position of the co-save file, which the next save or load sets anew.
+// Reading with no record open, assigning a unique id twice, writing during a load and appending
+// data before a save's first record halt the game (halt.h). Of plug-ins that took one unique
+// id, only the last gets its block at a load; the others are called with the plug-ins that had
+// no block.
 // Its functions are plain cdecl functions without a context argument, so they serve the one
 // service that exists at a time. ScriptExtender owns it.
 #pragma once
@@ -73,7 +80,7 @@ public:
     // extender for this runtime is (its OpenRecord always answers true).
     void setOpenRecordRefuses(bool refuses) { openRecordRefuses_ = refuses; }
 
-    // The handle the extender gave the plug-in it loaded; a call with any other halts.
+    // The handle the extender gave a plug-in it loaded; a call with any other halts.
     void admitPlugin(PluginHandle handle);
     // The plug-ins' callbacks point into a library about to be unloaded.
     void forgetPlugins() { plugins_.clear(); }
@@ -109,6 +116,7 @@ private:
         SerializationCallback revert = nullptr;
         SerializationCallback save = nullptr;
         SerializationCallback load = nullptr;
+        std::uint64_t idTakenAt = 0;  // the order of SetUniqueID calls, from 1
     };
     struct RecordHeader {
         std::uint32_t type = 0;
@@ -118,6 +126,7 @@ private:
 
     Plugin& plugin(PluginHandle handle, const char* call);
     void runCallback(SerializationCallback callback, const char* what);
+    void haltIfLoading(const char* call) const;
     void closeWrittenRecord();
     void appendToBlock(const void* buffer, std::uint32_t length);
     // The reading state's own moves, shared by the plug-ins' calls and the extender's reading
@@ -128,12 +137,15 @@ private:
     std::uint32_t readData(void* buffer, std::uint32_t length, std::uint32_t& copied);
     void copyFromFile(void* into, std::uint32_t length, std::uint32_t& copied);
     void readOwnBlock();
+    // The plug-in that gets the block of that unique id, or plugins_.end().
+    std::map<PluginHandle, Plugin>::const_iterator blockHolder(std::uint32_t uniqueId) const;
 
     SKSESerializationInterface interface_{};
     std::map<PluginHandle, Plugin> plugins_;
     std::vector<CosaveCall> calls_;
     std::vector<std::size_t> loadCallbackStarts_;
     bool openRecordRefuses_ = false;
+    std::uint64_t uniqueIdsTaken_ = 0;
 
     // The save in progress: the block of the plug-in being called.
     std::vector<std::uint8_t>* block_ = nullptr;

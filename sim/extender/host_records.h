@@ -25,11 +25,15 @@ struct SKSEInterface {
     std::uint32_t isEditor;                              // 0C
     void*(SIM_CDECL* queryInterface)(std::uint32_t id);  // 10
     PluginHandle(SIM_CDECL* getPluginHandle)();          // 14
+    std::uint32_t releaseIndex;                          // 18
 };
 static_assert(offsetof(SKSEInterface, runtimeVersion) == 0x04);
+static_assert(offsetof(SKSEInterface, editorVersion) == 0x08);
 static_assert(offsetof(SKSEInterface, isEditor) == 0x0C);
 static_assert(offsetof(SKSEInterface, queryInterface) == 0x10);
 static_assert(offsetof(SKSEInterface, getPluginHandle) == 0x14);
+static_assert(offsetof(SKSEInterface, releaseIndex) == 0x18);
+static_assert(sizeof(SKSEInterface) == 0x1C);
 
 struct PluginInfo {
     std::uint32_t infoVersion;  // 00

@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "sim/base/checked_call.h"
-#include "sim/game/game_image.h"
-#include "sim/game/game_records.h"
 #include "sim/base/halt.h"
 #include "sim/base/platform.h"
+#include "sim/game/game_image.h"
+#include "sim/game/game_records.h"
+#include "sim/game/game_world.h"
 
 namespace sim {
 
@@ -21,14 +22,17 @@ void* SIM_CDECL serveQueryInterfaceEntry(std::uint32_t interfaceId) {
 
 PluginHandle SIM_CDECL serveGetPluginHandleEntry() { return extender->serveGetPluginHandle(); }
 
-// The data files as the game lists them, up to the first node without a file.
-std::vector<std::string> gameDataFiles() {
+// The data files the game loaded, in the order the game lists them, up to the first node
+// without a file: what the extender's 'MODS' record holds.
+std::vector<std::string> loadedDataFiles() {
     std::vector<std::string> names;
     const auto* data = static_cast<const DataHandler*>(singleton(Singleton::dataHandler));
     if (data == nullptr) return names;
+    const auto* world = dynamic_cast<const GameWorld*>(activeWorld());
     for (const ModListNode* node = &data->modList; node != nullptr && node->item != nullptr;
          node = node->next)
-        names.emplace_back(node->item->name);
+        if (world == nullptr || world->dataFileLoaded(node->item->name))
+            names.emplace_back(node->item->name);
     return names;
 }
 
@@ -45,6 +49,7 @@ ScriptExtender::ScriptExtender(HostOptions options)
     host_.skseVersion = extenderVersion;
     host_.runtimeVersion = options_.runtimeVersion;
     host_.isEditor = options_.inEditor ? 1 : 0;
+    host_.releaseIndex = extenderReleaseIndex;
     host_.queryInterface = serveQueryInterfaceEntry;
     host_.getPluginHandle = serveGetPluginHandleEntry;
 }
@@ -76,12 +81,14 @@ bool ScriptExtender::loadPlugin(const std::string& path) {
     start_.queryResult =
         (callCdecl(query, {slot(&host_), slot(&start_.descriptor)}, "SKSEPlugin_Query") & 0xFF) !=
         0;
-    if (start_.queryResult || options_.loadAfterRefusal) {
+    // The extender disables a plug-in that gives no name, whatever Query answered.
+    start_.nameless = start_.descriptor.name == nullptr || start_.descriptor.name[0] == '\0';
+    if ((start_.queryResult || options_.loadAfterRefusal) && !start_.nameless) {
         start_.loadCalled = true;
         start_.loadResult = (callCdecl(load, {slot(&host_)}, "SKSEPlugin_Load") & 0xFF) != 0;
     }
     startingPlugin_ = false;
-    return start_.queryResult && start_.loadResult;
+    return start_.queryResult && !start_.nameless && start_.loadResult;
 }
 
 void ScriptExtender::unloadPlugin() {
@@ -114,7 +121,7 @@ PluginHandle ScriptExtender::serveGetPluginHandle() {
 void ScriptExtender::newGame() { service_.revert(); }
 
 CosaveFile ScriptExtender::collectCosave() {
-    lastSavedBytes_ = service_.save(gameDataFiles());
+    lastSavedBytes_ = service_.save(loadedDataFiles());
     lastSaved_ = decodeCosave(lastSavedBytes_).file;
     return lastSaved_;
 }

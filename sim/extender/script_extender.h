@@ -15,6 +15,9 @@
 namespace sim {
 
 inline constexpr std::uint32_t gameRuntimeVersion = 0x09200000;  // 1.9.32.0
+// The host's release index: a number of the simulator's own, distinct from every other member,
+// so that a plug-in reading it in place of another shows.
+inline constexpr std::uint32_t extenderReleaseIndex = 0x00000031;
 
 // The host the plug-in finds itself in.
 struct HostOptions {
@@ -31,6 +34,7 @@ struct PluginStart {
     std::string problem;  // why the library or an entry point could not be had, else empty
     bool queryCalled = false;
     bool queryResult = false;
+    bool nameless = false;  // Query left the name empty: the extender disables the plug-in
     bool loadCalled = false;
     bool loadResult = false;
     PluginInfo descriptor{};                     // as Query left it (zeroed before the call)
@@ -48,16 +52,22 @@ public:
     ScriptExtender& operator=(const ScriptExtender&) = delete;
 
     // Opens the library, finds SKSEPlugin_Query and SKSEPlugin_Load by name, calls Query and,
-    // only when it returned true (or loadAfterRefusal), Load, each as a cdecl function that
-    // returns a one-byte boolean. True when both returned true. The plug-in's handle may be
-    // asked for during the two calls only; asking at any other time halts, as in the game.
-    // The library must not be in the process already: each load gives a fresh plug-in, with
+    // only when it returned true (or loadAfterRefusal) and named the plug-in, Load, each as a
+    // cdecl function that returns a one-byte boolean. True when both returned true. The plug-in's
+    // handle may be asked for during the two calls only; asking at any other time halts, as in the
+    // game. The library must not be in the process already: each load gives a fresh plug-in, with
     // fresh globals and a new log. Ends the process if it is.
     bool loadPlugin(const std::string& path);
     // Forgets the plug-in's callbacks and closes the library, then makes sure it really left
     // the process; ends the process if it did not (nothing would be fresh afterwards).
     void unloadPlugin();
     bool pluginLoaded() const { return library_ != nullptr; }
+    // Another plug-in of the same game, played by the scenario itself: the extender gives it
+    // that handle, and the scenario makes its calls on serializationInterface() directly.
+    void admitOtherPlugin(PluginHandle handle) { service_.admitPlugin(handle); }
+    SKSESerializationInterface* serializationInterface() {
+        return service_.serializationInterface();
+    }
     const PluginStart& start() const { return start_; }
 
     // Every call the plug-in made on the co-save service, in order.
@@ -71,7 +81,8 @@ public:
     // A new game: the revert callbacks.
     void newGame();
     // The save callbacks; gives what a co-save file would hold, writes nothing. The
-    // extender's own block lists the data files of the game's DataHandler, if any.
+    // extender's own block lists the data files of the game's DataHandler that the game
+    // loaded, if any.
     CosaveFile collectCosave();
     // collectCosave, then the co-save file beside the save (cosavePathFor). The game's own
     // save is the world's business (GameWorld::saveGame, or sim::saveGame in scenario.h).

@@ -226,6 +226,17 @@ std::vector<std::string> GameWorld::dataFiles() const {
     return names;
 }
 
+void GameWorld::setDataFileLoaded(const std::string& name, bool loaded) {
+    if (loaded)
+        dataFilesNotLoaded_.erase(name);
+    else
+        dataFilesNotLoaded_.insert(name);
+}
+
+bool GameWorld::dataFileLoaded(const std::string& name) const {
+    return dataFilesNotLoaded_.count(name) == 0;
+}
+
 EnchantmentItem* GameWorld::enchantItem(Enchanted item, const std::vector<EffectSpec>& effects) {
     return enchantItem(item, effects,
                        item == Enchanted::weapon ? deliveredOnContact : deliveredToWearer);
@@ -265,7 +276,11 @@ void GameWorld::dropReference(EnchantmentItem* enchantment) {
             list->items.begin(), list->items.end(),
             [&](const CreatedEnchantment& created) { return created.enchantment == enchantment; });
         if (found == list->items.end()) continue;
-        if (--found->references != 0) {
+        if (found->references == 0)
+            haltf("dropReference of created enchantment 0x%08X, which no item carries",
+                  static_cast<unsigned>(enchantment->form.formId));
+        --found->references;
+        if (found->references != 0 || freedEnchantment_ == FreedEnchantment::staysListed) {
             syncLists();
             return;
         }
@@ -275,7 +290,8 @@ void GameWorld::dropReference(EnchantmentItem* enchantment) {
         for (StoredEnchantment& stored : enchantments_)
             if (&stored.record == enchantment) {
                 fill(stored.record);  // what it held is gone with it
-                freedEnchantments_.push_back(&stored);
+                if (freedEnchantment_ == FreedEnchantment::addressReused)
+                    freedEnchantments_.push_back(&stored);
             }
         return;
     }

@@ -2,7 +2,7 @@
 // the menu open/close event source, the player's enchanting and the game's own save. One world
 // is active at a time; the game's functions at the fixed addresses answer for it. Every record
 // it hands out stays at its address until the world ends, except a created enchantment the
-// game frees (dropReference), whose address the next enchantment made may get.
+// game frees (dropReference), which may leave its list and give its address to the next one.
 //
 // Every byte of a record that the world does not set holds filler, not zero, and every game
 // array has spare slots past its count holding pointers to nothing: a plug-in that reads a
@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,15 @@ struct GameCallCounts {
     unsigned addEventSink = 0;
 };
 
+// What becomes of a created enchantment no item carries any more. The script extender hands it
+// to the game's deferred deletion while its entry is still listed, at count 0; what the game
+// does then is not known, so the world can do any of the three.
+enum class FreedEnchantment {
+    staysListed,    // the entry stays listed at count 0 and the form lives on
+    leavesList,     // the entry leaves its list and the form is deleted
+    addressReused,  // the same, and the next enchantment the game makes gets its address
+};
+
 inline constexpr std::uint32_t firstCreatedFormId = 0xFF000800;  // the game's created range
 inline constexpr const char* craftingMenu = "Crafting Menu";     // where the game enchants items
 
@@ -97,8 +107,12 @@ public:
     // whose file is null. An empty list leaves the first node (inside the DataHandler) without
     // a file. Replaces any earlier list.
     void setDataFiles(const std::vector<const char*>& names);
-    // The names up to the first node without a file, as the script extender lists them.
+    // The names up to the first node without a file.
     std::vector<std::string> dataFiles() const;
+    // A file of the list the game did not load (one the player left unticked), or loaded after
+    // all. Where the game keeps this in a data file's record is not known, so it stays here.
+    void setDataFileLoaded(const std::string& name, bool loaded);
+    bool dataFileLoaded(const std::string& name) const;
 
     // --- The player's enchanting. The game makes a new enchantment with the next form id of
     // the created range (or frees' address, see dropReference), copies the effects (their cost
@@ -112,10 +126,11 @@ public:
     // null, or any enchantment.
     void addCreatedEntry(Enchanted list, EnchantmentItem* enchantmentOrNull);
     // What the script extender's functions that change an item's enchantment do to the one
-    // the item had: one reference fewer, and with none left the game takes it out of its list
-    // and frees it. Its form id finds nothing then, and the next enchantment the game makes is
-    // given its address.
+    // the item had: one reference fewer, and with none left what setFreedEnchantments says
+    // (addressReused unless set): a deleted one's form id finds nothing, its bytes are filler.
+    // Dropping a reference of an entry at count 0 halts.
     void dropReference(EnchantmentItem* enchantment);
+    void setFreedEnchantments(FreedEnchantment what) { freedEnchantment_ = what; }
     // The non-null entries of the created enchantments: the weapon list, then the armour list.
     std::vector<EnchantmentItem*> createdEnchantments() const;
 
@@ -205,6 +220,7 @@ private:
     std::deque<std::uint32_t> conditionLists_;
     std::deque<ModInfo> dataFileRecords_;
     std::deque<ModListNode> dataFileNodes_;
+    std::set<std::string> dataFilesNotLoaded_;
     std::deque<std::string> interfaceStrings_;
 
     ArrayStorage<EnchantmentItem*> dataEnchantments_;
@@ -217,6 +233,7 @@ private:
     GameCallCounts callCounts_;
     std::uint32_t nextCreatedFormId_ = firstCreatedFormId;
     mutable std::uint32_t savesMade_ = 0;  // the save number of the last save
+    FreedEnchantment freedEnchantment_ = FreedEnchantment::addressReused;
 };
 
 }  // namespace sim
