@@ -31,16 +31,28 @@ bench:
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
 
-# Fuzzes the co-save load for FUZZ_SECONDS (default ten minutes); what it finds stays in
-# build/linux-fuzz: new inputs in fuzz-corpus/, a failing one as crash-* or timeout-*.
+# Fuzzes the co-save load through the plug-in for FUZZ_SECONDS (default ten minutes), or one of
+# the inspector's readers with FUZZER=gamesave_reader_fuzzer or cosave_reader_fuzzer; what it
+# finds stays in build/linux-fuzz: new inputs in the fuzzer's corpus folder there, a failing one
+# as crash-* or timeout-*.
 FUZZ_SECONDS ?= 600
+FUZZER ?= cosave_load_fuzzer
+FUZZ_FOUND_cosave_load_fuzzer = build/linux-fuzz/fuzz-corpus
+FUZZ_SEEDS_cosave_load_fuzzer = tests/fuzz/corpus
+FUZZ_FOUND_gamesave_reader_fuzzer = build/linux-fuzz/gamesave_reader_fuzzer-corpus
+FUZZ_SEEDS_gamesave_reader_fuzzer = tests/fuzz/gamesave_reader_corpus
+FUZZ_FOUND_cosave_reader_fuzzer = build/linux-fuzz/cosave_reader_fuzzer-corpus
+FUZZ_SEEDS_cosave_reader_fuzzer = tests/fuzz/corpus
 fuzz:
+	@test -n "$(FUZZ_SEEDS_$(FUZZER))" || \
+		{ echo "FUZZER is cosave_load_fuzzer, gamesave_reader_fuzzer or cosave_reader_fuzzer"; exit 2; }
 	@scripts/ensure-packages.sh fuzz
 	cmake --preset linux-fuzz >/dev/null
-	cmake --build --preset linux-fuzz --target cosave_load_fuzzer
-	ASAN_OPTIONS=detect_leaks=0 build/linux-fuzz/tests/fuzz/cosave_load_fuzzer \
-		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-		-artifact_prefix=build/linux-fuzz/ build/linux-fuzz/fuzz-corpus tests/fuzz/corpus
+	cmake --build --preset linux-fuzz --target $(FUZZER)
+	mkdir -p $(FUZZ_FOUND_$(FUZZER))
+	ASAN_OPTIONS=detect_leaks=0 build/linux-fuzz/tests/fuzz/$(FUZZER) \
+		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+		-artifact_prefix=build/linux-fuzz/$(FUZZER)- $(FUZZ_FOUND_$(FUZZER)) $(FUZZ_SEEDS_$(FUZZER))
 
 # The mod's zip and, beside it, the tools zip with sigilward-cosave.exe.
 package:
