@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the 32-bit Linux suite, the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzzer's corpus and twenty seconds of fuzzing, the plug-in
+# UndefinedBehaviorSanitizer, the fuzzers' corpora and a few seconds of fuzzing each, the plug-in
 # compiled for the Visual Studio ABI with its objects checked, then the Windows suite under Wine.
 # Exits non-zero when any test failed.
 set -uo pipefail
