@@ -193,7 +193,8 @@ TEST(InspectorOnALaidOutFile, DecodesOnlyTheExtendersListAndSigilwardsEntries) {
               "        flagged: form id 0001ABCD is no form the game created in play (those are "
               "FF000000 to FFFFFFFF)");
     EXPECT_EQ(lines.back(),
-              "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged");
+              "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged; no "
+              "game save beside the co-save");
 }
 
 TEST(InspectorOnALaidOutFile, JsonSaysTheSame) {
@@ -304,7 +305,8 @@ TEST(InspectorOnSimulatorSaves, ShowsTheEntriesThePluginSaved) {
         EXPECT_NE(text.out.find("form id " + cosave::hex8(made->form.formId)), std::string::npos);
     }
     EXPECT_EQ(tests::linesOf(text.out).back(),
-              "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries, none flagged");
+              "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries, none flagged; "
+              "sound game save, 2 enchantments the player made: 2 kept by Sigilward, 0 not kept");
 }
 
 TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
@@ -322,7 +324,7 @@ TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
     EXPECT_EQ(textBlocks(text.out).size(), 1u) << text.out;
     EXPECT_EQ(tests::linesOf(text.out).back(),
               "Summary: sound co-save, 1 block; no block of Sigilward's: it had nothing to keep in "
-              "this save, or was not installed");
+              "this save, or was not installed; sound game save, no enchantments the player made");
 }
 
 struct CommandLineCase {
@@ -335,7 +337,7 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string usage = "usage: sigilward-cosave [--json] FILE.skse\n";
+const std::string usage = "usage: sigilward-cosave [--json] FILE.skse | FILE.ess\n";
 
 const CommandLineCase commandLines[] = {
     {"Help", {"--help"}, 0, usage, ""},
