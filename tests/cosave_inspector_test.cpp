@@ -396,4 +396,32 @@ TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
     EXPECT_EQ(document["blocks"].size(), 4u);
 }
 
+// The game's save and its co-save carry the character's name alike: either one, named in any
+// script, finds the other.
+TEST(InspectorCommandLine, FindsASavePairNamedInLettersOfAnyScriptFromEitherFile) {
+    tests::TempFolder folder;
+    const std::string save = folder.writeUtf8Named(
+        u8"Save 7 - Лидия Ωμέγα 東京.ess",
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.ess"));
+    const std::string cosave = folder.writeUtf8Named(
+        u8"Save 7 - Лидия Ωμέγα 東京.skse",
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.skse"));
+
+    for (const std::string& given : {save, cosave}) {
+        SCOPED_TRACE(given);
+        const tests::ProgramRun run = runInspector({"--json", given});
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(json::accept(run.out)) << run.out;
+        const json document = json::parse(run.out);
+        EXPECT_EQ(document["file"], cosave);
+        EXPECT_EQ(document["cosave"]["found"], true);
+        EXPECT_EQ(document["blocks"].size(), 4u);
+        EXPECT_EQ(document["gameSave"]["file"], save);
+        EXPECT_EQ(document["gameSave"]["found"], true);
+        EXPECT_EQ(document["gameSave"]["sound"], true);
+        EXPECT_EQ(document["gameSave"]["header"]["playerName"], "Me");
+    }
+}
+
 }  // namespace
