@@ -55,7 +55,12 @@ void civilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsig
     year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-std::string twoDigits(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+// Appended piece by piece throughout: GCC 12 warns falsely about "text" + std::string once the
+// calls are inlined (-Wrestrict).
+void appendTwoDigits(std::string& text, unsigned value) {
+    if (value < 10) text += '0';
+    text += std::to_string(value);
+}
 
 }  // namespace
 
@@ -72,20 +77,33 @@ SaveInspection inspectSave(std::string fileName, gamesave::Bytes file) {
 std::string localIdText(std::uint32_t formId) { return filebytes::hex(formId & 0xFFFFFF, 6); }
 
 std::string formText(const FormFacts& form) {
+    std::string text;
     switch (form.origin) {
         case FormOrigin::none:
-            return "none";
+            text = "none";
+            return text;
         case FormOrigin::dataFile:
-            return form.dataFile + " " + localIdText(*form.formId);
+            text = form.dataFile;
+            text += ' ';
+            text += localIdText(*form.formId);
+            return text;
         case FormOrigin::createdInPlay:
-            return "created in play " + filebytes::hex8(*form.formId);
+            text = "created in play ";
+            text += filebytes::hex8(*form.formId);
+            return text;
         case FormOrigin::pastTheList:
-            return filebytes::hex8(*form.formId) + " of data file " +
-                   filebytes::hex(*form.formId >> 24, 2) + ", past the save's list";
+            text = filebytes::hex8(*form.formId);
+            text += " of data file ";
+            text += filebytes::hex(*form.formId >> 24, 2);
+            text += ", past the save's list";
+            return text;
         case FormOrigin::notUnderstood:
             break;
     }
-    return "reference id " + filebytes::hex(form.refId, 6) + ", not understood";
+    text = "reference id ";
+    text += filebytes::hex(form.refId, 6);
+    text += ", not understood";
+    return text;
 }
 
 std::string fileTimeText(std::uint64_t fileTime) {
@@ -97,8 +115,17 @@ std::string fileTimeText(std::uint64_t fileTime) {
     std::int64_t year = 0;
     unsigned month = 0, day = 0;
     civilFromDays(days, year, month, day);
-    return std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day) + " " +
-           twoDigits(minuteOfDay / 60) + ":" + twoDigits(minuteOfDay % 60) + " UTC";
+    std::string text = std::to_string(year);
+    text += '-';
+    appendTwoDigits(text, month);
+    text += '-';
+    appendTwoDigits(text, day);
+    text += ' ';
+    appendTwoDigits(text, minuteOfDay / 60);
+    text += ':';
+    appendTwoDigits(text, minuteOfDay % 60);
+    text += " UTC";
+    return text;
 }
 
 }  // namespace tools

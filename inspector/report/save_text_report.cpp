@@ -60,19 +60,22 @@ void printDataFiles(std::ostream& out, const DataFileComparison& c) {
         << " in the save, " << nameOrNone(c.cosaveName) << " in the co-save\n";
 }
 
-std::string conditionsText(const cosave::EnchantmentEntry& entry) {
-    if (entry.conditionsCopied == 1) return "conditions from " + hex8(entry.baseFormId);
-    if (entry.conditionsCopied == 0 && entry.baseFormId == 0) return "no conditions copied";
-    return "conditions copied " + std::to_string(entry.conditionsCopied) + ", base " +
-           hex8(entry.baseFormId);
+void printConditions(std::ostream& out, const cosave::EnchantmentEntry& entry) {
+    if (entry.conditionsCopied == 1)
+        out << "conditions from " << hex8(entry.baseFormId);
+    else if (entry.conditionsCopied == 0 && entry.baseFormId == 0)
+        out << "no conditions copied";
+    else
+        out << "conditions copied " << entry.conditionsCopied << ", base "
+            << hex8(entry.baseFormId);
 }
 
 void printAnswer(std::ostream& out, const SigilwardAnswer& answer, bool cosaveSound) {
     switch (answer.answer) {
         case Answer::kept: {
             const cosave::EnchantmentEntry& entry = answer.entry->entry;
-            out << "      kept by Sigilward: cost " << entry.cost << " put back at every load, "
-                << conditionsText(entry);
+            out << "      kept by Sigilward: cost " << entry.cost << " put back at every load, ";
+            printConditions(out, entry);
             if (answer.flagged()) out << "; but its entry is flagged above and may not be put back";
             out << '\n';
             return;
