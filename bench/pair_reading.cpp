@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "inspector/gamesave/reader.h"
-#include "inspector/report/inspection.h"
+#include "inspector/report/pair_inspection.h"
 
 namespace bench {
 
@@ -26,11 +25,13 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 }  // namespace
 
 std::size_t readPair(const std::string& save, const std::string& cosave) {
-    const std::vector<std::uint8_t> saveBytes = fileBytes(save);
-    const std::vector<std::uint8_t> cosaveBytes = fileBytes(cosave);
-    const gamesave::Reading reading = gamesave::readGameSave(saveBytes);
-    const tools::Inspection inspection = tools::inspect(cosave, cosaveBytes);
-    return reading.changeFormsWalked + reading.createdObjects.potions.size() + inspection.entries;
+    const tools::PairInspection pair = tools::inspectPair(cosave, [](const std::string& path) {
+        return tools::FileContents{tools::FileOnDisk::State::read, "", fileBytes(path)};
+    });
+    if (pair.paths.gameSave != save || !pair.gameSave || !pair.cosave) return 0;
+    const gamesave::Reading& reading = pair.gameSave->reading;
+    return reading.changeFormsWalked + reading.createdObjects.potions.size() +
+           pair.cosave->entries + pair.crossCheck.kept + pair.crossCheck.notKept;
 }
 
 std::size_t readBytesOnly(const std::string& save, const std::string& cosave) {

@@ -1,6 +1,8 @@
-// sigilward-cosave: prints what a co-save file (.skse) holds, Sigilward's entries spelled out,
-// as text or as JSON. For players and maintainers looking at a save from a bug report; it
-// stands on its own, on Linux and on Windows, and only reads the file.
+// sigilward-cosave: prints what a save pair holds, given either file: the co-save (.skse), its
+// entries of Sigilward's spelled out, and the game's save (.ess) beside it, with what Sigilward
+// does at a load for each enchantment the player made; as text or as JSON. For players and
+// maintainers looking at a save from a bug report; it stands on its own, on Linux and on
+// Windows, and only reads the files.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "inspector/report/command_line.h"
 #include "inspector/console_window.h"
-#include "inspector/report/inspection.h"
-#include "inspector/report/json_report.h"
 #include "inspector/program_entry.h"
+#include "inspector/report/command_line.h"
+#include "inspector/report/json_report.h"
+#include "inspector/report/pair_inspection.h"
 #include "inspector/report/text_report.h"
 
 #ifndef SIGILWARD_VERSION
@@ -23,43 +25,60 @@
 
 namespace {
 
-constexpr int soundFile = 0;
-constexpr int damagedFile = 1;  // also: unreadable, or no co-save
+constexpr int soundFiles = 0;
+constexpr int damagedFile = 1;  // also: unreadable, or neither file there
 constexpr int wrongCommandLine = 2;
 
-// The whole file, or false with the reason in `error`.
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+// The whole file; absent when there is no such file, unreadable for any other failure.
+tools::FileContents readWholeFile(const std::string& path) {
+    tools::FileContents contents;
     std::FILE* in = tools::openForReading(path);
     if (in == nullptr) {
-        error = std::strerror(errno);
-        return false;
+        const int cause = errno;
+        contents.state = cause == ENOENT || cause == ENOTDIR ? tools::FileOnDisk::State::absent
+                                                             : tools::FileOnDisk::State::unreadable;
+        contents.error = std::strerror(cause);
+        return contents;
     }
     unsigned char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(in) != 0;
-    if (failed) error = std::strerror(errno);
+    try {
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
+            contents.bytes.insert(contents.bytes.end(), chunk, chunk + got);
+        contents.state = std::ferror(in) != 0 ? tools::FileOnDisk::State::unreadable
+                                              : tools::FileOnDisk::State::read;
+        if (!contents.read()) contents.error = std::strerror(errno);
+    } catch (const std::bad_alloc&) {
+        contents.state = tools::FileOnDisk::State::unreadable;
+        contents.error =
+            "too large to read (" + std::to_string(contents.bytes.size()) + " bytes read)";
+        contents.bytes = {};
+    }
     std::fclose(in);
-    return !failed;
+    if (!contents.read()) contents.bytes = {};
+    return contents;
 }
 
-int inspectFile(const tools::CommandLine& line) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
+void sayWhyNotRead(const tools::FileOnDisk& file) {
+    std::cerr << "sigilward-cosave: cannot read " << file.path << ": " << file.error << '\n';
+}
+
+int inspectFiles(const tools::CommandLine& line) {
     try {
-        if (!readWholeFile(line.file, bytes, error)) {
-            std::cerr << "sigilward-cosave: cannot read " << line.file << ": " << error << '\n';
+        const tools::PairInspection pair = tools::inspectPair(line.file, readWholeFile);
+        if (!pair.anyFileRead()) {
+            // The file named first, then the one looked for beside it.
+            const bool givenIsGameSave = pair.paths.givenIsGameSave;
+            sayWhyNotRead(givenIsGameSave ? pair.gameSaveFile : pair.cosaveFile);
+            sayWhyNotRead(givenIsGameSave ? pair.cosaveFile : pair.gameSaveFile);
             return damagedFile;
         }
-        const tools::Inspection inspection = tools::inspect(line.file, bytes);
         if (line.json)
-            tools::printJsonReport(std::cout, inspection);
+            tools::printJsonReport(std::cout, pair);
         else
-            tools::printTextReport(std::cout, inspection);
-        return inspection.sound() ? soundFile : damagedFile;
+            tools::printTextReport(std::cout, pair);
+        return pair.sound() ? soundFiles : damagedFile;
     } catch (const std::bad_alloc&) {
-        std::cerr << "sigilward-cosave: " << line.file << " is too large to read (" << bytes.size()
-                  << " bytes read)\n";
+        std::cerr << "sigilward-cosave: " << line.file << ": too large to inspect\n";
         return damagedFile;
     }
 }
@@ -72,17 +91,17 @@ int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
     switch (line.action) {
         case tools::CommandLine::Action::help:
             std::cout << tools::helpText;
-            status = soundFile;
+            status = soundFiles;
             break;
         case tools::CommandLine::Action::version:
             std::cout << "sigilward-cosave " SIGILWARD_VERSION "\n";
-            status = soundFile;
+            status = soundFiles;
             break;
         case tools::CommandLine::Action::wrong:
             std::cerr << "sigilward-cosave: " << line.error << '\n' << tools::usageText;
             break;
         case tools::CommandLine::Action::inspect:
-            status = inspectFile(line);
+            status = inspectFiles(line);
             break;
     }
     std::cout.flush();

@@ -193,7 +193,8 @@ TEST(InspectorOnALaidOutFile, DecodesOnlyTheExtendersListAndSigilwardsEntries) {
               "        flagged: form id 0001ABCD is no form the game created in play (those are "
               "FF000000 to FFFFFFFF)");
     EXPECT_EQ(lines.back(),
-              "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged");
+              "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged; no "
+              "game save beside the co-save");
 }
 
 TEST(InspectorOnALaidOutFile, JsonSaysTheSame) {
@@ -304,7 +305,8 @@ TEST(InspectorOnSimulatorSaves, ShowsTheEntriesThePluginSaved) {
         EXPECT_NE(text.out.find("form id " + cosave::hex8(made->form.formId)), std::string::npos);
     }
     EXPECT_EQ(tests::linesOf(text.out).back(),
-              "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries, none flagged");
+              "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries, none flagged; "
+              "sound game save, 2 enchantments the player made: 2 kept by Sigilward, 0 not kept");
 }
 
 TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
@@ -322,7 +324,7 @@ TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
     EXPECT_EQ(textBlocks(text.out).size(), 1u) << text.out;
     EXPECT_EQ(tests::linesOf(text.out).back(),
               "Summary: sound co-save, 1 block; no block of Sigilward's: it had nothing to keep in "
-              "this save, or was not installed");
+              "this save, or was not installed; sound game save, no enchantments the player made");
 }
 
 struct CommandLineCase {
@@ -335,7 +337,7 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string usage = "usage: sigilward-cosave [--json] FILE.skse\n";
+const std::string usage = "usage: sigilward-cosave [--json] FILE.skse | FILE.ess\n";
 
 const CommandLineCase commandLines[] = {
     {"Help", {"--help"}, 0, usage, ""},
@@ -392,6 +394,34 @@ TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
     const json document = json::parse(run.out);
     EXPECT_EQ(document["file"], path);
     EXPECT_EQ(document["blocks"].size(), 4u);
+}
+
+// The game's save and its co-save carry the character's name alike: either one, named in any
+// script, finds the other.
+TEST(InspectorCommandLine, FindsASavePairNamedInLettersOfAnyScriptFromEitherFile) {
+    tests::TempFolder folder;
+    const std::string save = folder.writeUtf8Named(
+        u8"Save 7 - Лидия Ωμέγα 東京.ess",
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.ess"));
+    const std::string cosave = folder.writeUtf8Named(
+        u8"Save 7 - Лидия Ωμέγα 東京.skse",
+        sim::readFileBytes(SIGILWARD_TEST_DATA "/real-saves/lightly_modded_enderal.skse"));
+
+    for (const std::string& given : {save, cosave}) {
+        SCOPED_TRACE(given);
+        const tests::ProgramRun run = runInspector({"--json", given});
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(json::accept(run.out)) << run.out;
+        const json document = json::parse(run.out);
+        EXPECT_EQ(document["file"], cosave);
+        EXPECT_EQ(document["cosave"]["found"], true);
+        EXPECT_EQ(document["blocks"].size(), 4u);
+        EXPECT_EQ(document["gameSave"]["file"], save);
+        EXPECT_EQ(document["gameSave"]["found"], true);
+        EXPECT_EQ(document["gameSave"]["sound"], true);
+        EXPECT_EQ(document["gameSave"]["header"]["playerName"], "Me");
+    }
 }
 
 }  // namespace

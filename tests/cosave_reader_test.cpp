@@ -14,6 +14,7 @@
 #include "inspector/cosave/reader.h"
 #include "inspector/report/inspection.h"
 #include "inspector/report/json_report.h"
+#include "inspector/report/pair_inspection.h"
 #include "inspector/report/text_report.h"
 #include "sim/extender/cosave_file.h"
 #include "tests/support/inspector_output.h"
@@ -45,9 +46,15 @@ namespace {
 // Both reports of the bytes; the JSON document parsed back.
 ::testing::AssertionResult reportsAreMade(const std::vector<std::uint8_t>& bytes) {
     const tools::Inspection inspection = tools::inspect("damaged.skse", bytes);
+    // The co-save alone, no game save beside it.
+    const tools::PairInspection pair =
+        tools::inspectPair("damaged.skse", [&](const std::string& path) {
+            if (path != "damaged.skse") return tools::FileContents{};
+            return tools::FileContents{tools::FileOnDisk::State::read, "", bytes};
+        });
     std::ostringstream text, json;
-    tools::printTextReport(text, inspection);
-    tools::printJsonReport(json, inspection);
+    tools::printTextReport(text, pair);
+    tools::printJsonReport(json, pair);
     const nlohmann::json document = tests::parsedJson(json.str());
     if (!document.is_object()) return ::testing::AssertionFailure() << json.str();
     if (document["sound"] != inspection.sound())

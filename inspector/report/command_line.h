@@ -1,5 +1,5 @@
-// What sigilward-cosave was asked to do: inspect one file, as text or as JSON; show its help or
-// its version; or nothing, because the command line is wrong.
+// What sigilward-cosave was asked to do: inspect one save pair, named by either file, as text or
+// as JSON; show its help or its version; or nothing, because the command line is wrong.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "inspector/cosave/format.h"
 #include "inspector/report/json_writer.h"
+#include "inspector/report/save_json_report.h"
 
 namespace tools {
 
@@ -140,27 +141,55 @@ void writeBlock(JsonWriter& json, const BlockFacts& facts) {
     json.endObject();
 }
 
-void writeSummary(JsonWriter& json, const Inspection& inspection) {
+void writeSummary(JsonWriter& json, const PairInspection& pair) {
+    const Inspection empty;
+    const Inspection& inspection = pair.cosave ? *pair.cosave : empty;
+    const CrossCheck& check = pair.crossCheck;
     json.key("summary");
     json.beginObject();
-    json.member("text", summaryLine(inspection));
+    json.member("text", cosaveSummary(pair));
     json.member("problems", inspection.problems.size());
     json.member("blocks", inspection.blocks.size());
     json.member("sigilwardBlocks", inspection.sigilwardBlocks);
     json.member("entries", inspection.entries);
     json.member("flaggedEntries", inspection.flaggedEntries);
     json.member("flaggedRecords", inspection.flaggedRecords);
+    json.member("gameSaveText", gameSaveSummary(pair));
+    json.member("line", pairSummaryLine(pair));
+    json.member("gameSaveProblems", pair.gameSave ? pair.gameSave->reading.problems.size() : 0);
+    json.member("enchantments", pair.gameSave ? pair.gameSave->enchantments() : 0);
+    json.member("kept", check.kept);
+    json.member("notKept", check.notKept);
+    json.member("orphanEntries", check.orphans.size());
+    json.endObject();
+}
+
+// Whether the co-save is there; its facts themselves are the document's top-level members.
+void writeCosaveFile(JsonWriter& json, const FileOnDisk& file) {
+    json.key("cosave");
+    json.beginObject();
+    json.member("file", file.path);
+    json.member("found", file.read());
+    json.key("error");
+    if (file.read())
+        json.null();
+    else
+        json.string(file.error);
     json.endObject();
 }
 
 }  // namespace
 
-void printJsonReport(std::ostream& out, const Inspection& inspection) {
+// The co-save's facts stay at the top level, where scripts reading a co-save's report find
+// them; without a co-save they are those of an empty file that is no co-save.
+void printJsonReport(std::ostream& out, const PairInspection& pair) {
+    const Inspection empty;
+    const Inspection& inspection = pair.cosave ? *pair.cosave : empty;
     JsonWriter json(out);
     json.beginObject();
-    json.member("file", inspection.fileName);
+    json.member("file", pair.cosaveFile.path);
     json.member("fileSize", inspection.reading.fileSize);
-    json.member("sound", inspection.sound());
+    json.member("sound", pair.sound());
     json.member("isCosave", inspection.reading.isCosave);
     writeHeader(json, inspection.reading, inspection.runtimeIsSigilwards());
     writeProblems(json, inspection.problems);
@@ -168,7 +197,9 @@ void printJsonReport(std::ostream& out, const Inspection& inspection) {
     json.beginArray();
     for (const BlockFacts& facts : inspection.blocks) writeBlock(json, facts);
     json.endArray();
-    writeSummary(json, inspection);
+    writeCosaveFile(json, pair.cosaveFile);
+    writeGameSave(json, pair);
+    writeSummary(json, pair);
     json.endObject();
 }
 

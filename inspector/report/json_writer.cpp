@@ -1,6 +1,9 @@
 #include "inspector/report/json_writer.h"
 
+#include <cmath>
+
 #include "inspector/filebytes/hex.h"
+#include "inspector/report/text_lines.h"
 
 namespace tools {
 
@@ -110,6 +113,15 @@ void JsonWriter::string(std::string_view text) {
 void JsonWriter::number(std::uint64_t value) {
     beforeValue();
     out_ << value;
+}
+
+void JsonWriter::decimal(float value) {
+    if (!std::isfinite(value)) {
+        null();
+        return;
+    }
+    beforeValue();
+    out_ << floatText(value);
 }
 
 void JsonWriter::boolean(bool value) {

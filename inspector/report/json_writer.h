@@ -25,15 +25,19 @@ public:
 
     void string(std::string_view text);
     void number(std::uint64_t value);
+    // The shortest digits that read back as the same float; null for what JSON cannot hold.
+    void decimal(float value);
     void boolean(bool value);
     void null();
 
-    // A member of the object being written: a flag, an unsigned number or a text.
+    // A member of the object being written: a flag, an unsigned number, a float or a text.
     template <typename T>
     void member(std::string_view name, const T& value) {
         key(name);
         if constexpr (std::is_same_v<T, bool>) {
             boolean(value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            decimal(value);
         } else if constexpr (std::is_integral_v<T>) {
             static_assert(std::is_unsigned_v<T>);
             number(value);

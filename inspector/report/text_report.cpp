@@ -5,6 +5,8 @@
 
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/hex.h"
+#include "inspector/report/save_text_report.h"
+#include "inspector/report/text_lines.h"
 
 namespace tools {
 
@@ -17,20 +19,6 @@ std::string code(std::uint32_t value) {
     std::string text = "'";
     text += cosave::fourCharacters(value);
     text += '\'';
-    return text;
-}
-
-// A name from the file on one line: control characters as \xNN, the rest as it is.
-std::string oneLine(const std::string& name) {
-    std::string text;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x" + filebytes::hex(byte, 2);
-        } else {
-            text += c;
-        }
-    }
     return text;
 }
 
@@ -166,15 +154,30 @@ void printOtherPluginTypes(std::ostream& out, const Inspection& inspection) {
     }
 }
 
-}  // namespace
-
-void printTextReport(std::ostream& out, const Inspection& inspection) {
+// The co-save's parts come first, so that its report reads the same whichever file of the pair
+// the player gave.
+void printCosaveParts(std::ostream& out, const PairInspection& pair) {
+    if (!pair.cosave) {
+        out << pair.cosaveFile.path << '\n';
+        out << (pair.cosaveFile.state == FileOnDisk::State::absent ? "  no co-save there: "
+                                                                   : "  cannot be read: ")
+            << pair.cosaveFile.error << '\n';
+        return;
+    }
+    const Inspection& inspection = *pair.cosave;
     printHeader(out, inspection);
     printProblems(out, inspection);
     printBlockLines(out, inspection);
     for (const BlockFacts& facts : inspection.blocks) printBlockContents(out, facts);
     printOtherPluginTypes(out, inspection);
-    out << "\nSummary: " << summaryLine(inspection) << '\n';
+}
+
+}  // namespace
+
+void printTextReport(std::ostream& out, const PairInspection& pair) {
+    printCosaveParts(out, pair);
+    printGameSaveParts(out, pair);
+    out << "\nSummary: " << pairSummaryLine(pair) << '\n';
 }
 
 }  // namespace tools

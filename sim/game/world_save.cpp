@@ -15,7 +15,7 @@ namespace {
 
 // The same moment for every save, so that the same game writes the same bytes:
 // 2026-12-25 12:00 UTC as Windows counts file times.
-constexpr std::uint64_t saveMoment = 134111952000000000;
+constexpr std::uint64_t saveMoment = 134426736000000000;
 
 SavedCreatedObject savedObject(const CreatedEnchantment& created) {
     const EnchantmentItem& enchantment = *created.enchantment;

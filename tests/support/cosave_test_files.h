@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/extender/cosave_file.h"
 #include "sim/base/platform.h"
+#include "sim/extender/cosave_file.h"
 
 namespace tests {
 
@@ -54,9 +54,11 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    // Where a file of that name lies, written or not.
+    std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
     // Writes the file and gives its path.
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        const std::string path = path_ + "/" + name;
+        const std::string path = pathOf(name);
         return sim::writeFileBytes(path, bytes) ? path : "<cannot write " + path + ">";
     }
     // The same for a name in UTF-8 of any script: on Windows it is written by its UTF-16 name,

@@ -1,0 +1,101 @@
+#include "inspector/report/cross_check.h"
+
+#include <algorithm>
+
+namespace tools {
+
+namespace {
+
+// The co-save's 'MODS' list, when the extender's block holds one read whole.
+const cosave::DataFileList* cosaveDataFiles(const Inspection& cosave) {
+    for (const BlockFacts& facts : cosave.blocks) {
+        if (facts.owner != Owner::extender) continue;
+        for (const RecordRun& run : facts.runs)
+            if (run.dataFiles) {
+                const cosave::DataFileList& list = *run.dataFiles;
+                const bool whole = list.problems.empty() && list.names.size() == list.counted;
+                return whole ? &list : nullptr;
+            }
+    }
+    return nullptr;
+}
+
+DataFileComparison compareDataFiles(const Inspection& cosave, const SaveInspection& save) {
+    DataFileComparison comparison;
+    const cosave::DataFileList* modsList = cosaveDataFiles(cosave);
+    if (modsList == nullptr || !save.reading.dataFilesRead) return comparison;
+    const std::vector<std::string>& inSave = save.reading.dataFiles;
+    const std::vector<std::string>& inCosave = modsList->names;
+    comparison.compared = true;
+    comparison.inSave = inSave.size();
+    comparison.inCosave = inCosave.size();
+    comparison.agree = inSave == inCosave;
+    if (comparison.agree) return comparison;
+    const auto [saveAt, cosaveAt] =
+        std::mismatch(inSave.begin(), inSave.end(), inCosave.begin(), inCosave.end());
+    comparison.firstDifference = static_cast<std::size_t>(saveAt - inSave.begin());
+    if (saveAt != inSave.end()) comparison.saveName = *saveAt;
+    if (cosaveAt != inCosave.end()) comparison.cosaveName = *cosaveAt;
+    return comparison;
+}
+
+// The entries Sigilward reads: those of its 'DATA' records version 1, in file order.
+std::vector<FlaggedEntry> sigilwardEntries(const Inspection& cosave) {
+    std::vector<FlaggedEntry> entries;
+    for (const BlockFacts& facts : cosave.blocks)
+        for (const SigilwardRecord& record : facts.sigilwardRecords)
+            if (record.holdsEntries)
+                entries.insert(entries.end(), record.entries.begin(), record.entries.end());
+    return entries;
+}
+
+// The plug-in applies entries in order, so of two for one form the later one stands.
+SigilwardAnswer answerFor(const MadeEnchantment& made, const std::vector<FlaggedEntry>& entries) {
+    if (!made.form.formId) return {};
+    const auto named = [&](const FlaggedEntry& e) { return e.entry.formId == *made.form.formId; };
+    const auto found = std::find_if(entries.rbegin(), entries.rend(), named);
+    if (found == entries.rend()) return {Answer::notKept, std::nullopt};
+    return {Answer::kept, *found};
+}
+
+std::vector<SigilwardAnswer> answersFor(const std::vector<MadeEnchantment>& made,
+                                        const std::vector<FlaggedEntry>& entries,
+                                        CrossCheck& check) {
+    std::vector<SigilwardAnswer> answers;
+    for (const MadeEnchantment& enchantment : made) {
+        answers.push_back(answerFor(enchantment, entries));
+        if (answers.back().answer == Answer::kept) ++check.kept;
+        if (answers.back().answer == Answer::notKept) ++check.notKept;
+    }
+    return answers;
+}
+
+bool inTheSave(const SaveInspection& save, std::uint32_t formId) {
+    const auto named = [&](const MadeEnchantment& made) { return made.form.formId == formId; };
+    return std::any_of(save.weapons.begin(), save.weapons.end(), named) ||
+           std::any_of(save.wornItems.begin(), save.wornItems.end(), named);
+}
+
+}  // namespace
+
+CrossCheck crossCheck(const Inspection* cosave, const SaveInspection* save) {
+    CrossCheck check;
+    if (save == nullptr) return check;
+    const bool cosaveRead = cosave != nullptr && cosave->reading.isCosave;
+    if (!cosaveRead) {
+        check.weapons.resize(save->weapons.size());
+        check.wornItems.resize(save->wornItems.size());
+        return check;
+    }
+    check.dataFiles = compareDataFiles(*cosave, *save);
+    const std::vector<FlaggedEntry> entries = sigilwardEntries(*cosave);
+    check.weapons = answersFor(save->weapons, entries, check);
+    check.wornItems = answersFor(save->wornItems, entries, check);
+    check.orphansKnown = save->reading.createdObjects.decoded;
+    if (check.orphansKnown)
+        for (const FlaggedEntry& entry : entries)
+            if (!inTheSave(*save, entry.entry.formId)) check.orphans.push_back(entry);
+    return check;
+}
+
+}  // namespace tools
