@@ -8,8 +8,9 @@ build:
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim
 
-# The build stays quiet (its warnings and errors still show); then the transcript, then the
-# inspector's report on the co-save that the first run saved with Sigilward.
+# The build stays quiet (its warnings and errors still show); then the transcript, then what
+# sigilward-cosave reads in each save the first run made: with Sigilward, whose co-save keeps the
+# sword's and the ring's enchantments, and without it, whose enchantments nothing keeps.
 DEMO_SESSION = build/linux-sim/demo-session
 demo:
 	@scripts/ensure-packages.sh linux
@@ -18,8 +19,11 @@ demo:
 		-- --no-print-directory >/dev/null
 	@build/linux-sim/demo/sigilward-demo $(DEMO_SESSION)
 	@echo
-	@echo '== What sigilward-cosave reads in that co-save =='
-	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.skse"
+	@echo '== What sigilward-cosave reads in the save made with Sigilward =='
+	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.ess"
+	@echo
+	@echo '== What sigilward-cosave reads in the save made without it =='
+	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 without.ess"
 
 test:
 	@scripts/run-tests.sh

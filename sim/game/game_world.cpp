@@ -137,6 +137,7 @@ EffectItem* GameWorld::newEffectEntry(const EffectSpec& wanted) {
     fill(entry);
     entry.magnitude = wanted.magnitude;
     entry.duration = wanted.duration;
+    entry.area = wanted.area;
     entry.baseEffect = wanted.baseEffect;
     entry.cost = wanted.cost;
     entry.conditions = wanted.conditions;

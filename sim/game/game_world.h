@@ -28,6 +28,7 @@ struct EffectSpec {
     EffectSetting* baseEffect = nullptr;
     float magnitude = 0.0f;
     std::uint32_t duration = 0;
+    std::uint32_t area = 0;      // in feet: 0 for what a player enchants, touched or worn
     void* conditions = nullptr;  // opaque: take one from newConditionList(), or leave null
     float cost = 0.0f;           // the entry's own cost; enchantItem computes it instead
 };

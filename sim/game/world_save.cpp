@@ -75,11 +75,11 @@ void GameWorld::restoreEnchantment(Enchanted list, const SavedCreatedObject& obj
     for (const SavedEffect& saved : object.effects) {
         // A base effect this world lacks comes back as none, as a removed mod's would.
         TESForm* base = findForm(saved.baseEffect);
-        EffectSpec effect{.magnitude = saved.magnitude, .duration = saved.duration};
+        EffectSpec effect{
+            .magnitude = saved.magnitude, .duration = saved.duration, .area = saved.area};
         if (base != nullptr && kindOf(base) == FormKind::baseEffect)
             effect.baseEffect = reinterpret_cast<EffectSetting*>(base);
         EffectItem* entry = newEffectEntry(effect);
-        entry->area = saved.area;
         entry->cost = static_cast<float>(1.5 * effectCost(*entry));
         entries.push_back(entry);
     }
