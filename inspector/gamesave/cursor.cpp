@@ -12,30 +12,16 @@ std::string byteCount(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-bool Cursor::has(std::uint64_t size, Described what) {
-    if (size <= left()) return true;
+bool Cursor::reportMissing(std::uint64_t size, Described what) {
     problem(at_, "expected " + what.text() + " (" + byteCount(size) + "), " + limitEnds_ +
                      (left() == 0 ? " there" : " after " + byteCount(left())));
     return false;
-}
-
-bool Cursor::u8(std::uint8_t& out, Described what) {
-    if (!has(1, what)) return false;
-    out = file_[at_++];
-    return true;
 }
 
 bool Cursor::u16(std::uint16_t& out, Described what) {
     if (!has(2, what)) return false;
     out = filebytes::get16(file_, at_);
     at_ += 2;
-    return true;
-}
-
-bool Cursor::u32(std::uint32_t& out, Described what) {
-    if (!has(4, what)) return false;
-    out = filebytes::get32(file_, at_);
-    at_ += 4;
     return true;
 }
 
@@ -53,27 +39,12 @@ bool Cursor::f32(float& out, Described what) {
     return true;
 }
 
-// The bytes in file order, most significant first: the opposite of the file's numbers.
-bool Cursor::refId(RefId& out, Described what) {
-    if (!has(refIdSize, what)) return false;
-    out = static_cast<RefId>(file_[at_]) << 16 | static_cast<RefId>(file_[at_ + 1]) << 8 |
-          file_[at_ + 2];
-    at_ += refIdSize;
-    return true;
-}
-
 bool Cursor::text(std::string& utf8, Described what) {
     std::uint16_t length = 0;
     if (!u16(length, [&] { return "the length of " + what.text(); })) return false;
     if (!has(length, what)) return false;
     utf8 = utf8FromWindows1252(file_.subspan(at_, length));
     at_ += length;
-    return true;
-}
-
-bool Cursor::skip(std::uint64_t size, Described what) {
-    if (!has(size, what)) return false;
-    at_ += static_cast<std::size_t>(size);
     return true;
 }
 

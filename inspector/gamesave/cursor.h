@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
+#include "inspector/gamesave/format.h"
 #include "inspector/gamesave/reader.h"
 
 namespace gamesave {
@@ -52,15 +54,38 @@ public:
 
     // Each gives false, and reports "expected <what> (N bytes), <limit> ends after M bytes",
     // when the bytes are not there; the cursor then stays where it was.
-    bool has(std::uint64_t size, Described what);
-    bool u8(std::uint8_t& out, Described what);
+    // The few a change form takes are inline: a save holds hundreds of thousands of them.
+    bool has(std::uint64_t size, Described what) {
+        return size <= left() || reportMissing(size, what);
+    }
+    bool u8(std::uint8_t& out, Described what) {
+        if (!has(1, what)) return false;
+        out = file_[at_++];
+        return true;
+    }
     bool u16(std::uint16_t& out, Described what);
-    bool u32(std::uint32_t& out, Described what);
+    bool u32(std::uint32_t& out, Described what) {
+        if (!has(4, what)) return false;
+        out = filebytes::get32(file_, at_);
+        at_ += 4;
+        return true;
+    }
     bool u64(std::uint64_t& out, Described what);
     bool f32(float& out, Described what);
-    bool refId(RefId& out, Described what);
+    // The bytes in file order, most significant first: the opposite of the file's numbers.
+    bool refId(RefId& out, Described what) {
+        if (!has(refIdSize, what)) return false;
+        out = static_cast<RefId>(file_[at_]) << 16 | static_cast<RefId>(file_[at_ + 1]) << 8 |
+              file_[at_ + 2];
+        at_ += refIdSize;
+        return true;
+    }
     bool text(std::string& utf8, Described what);
-    bool skip(std::uint64_t size, Described what);
+    bool skip(std::uint64_t size, Described what) {
+        if (!has(size, what)) return false;
+        at_ += static_cast<std::size_t>(size);
+        return true;
+    }
     // Widths 2 and 3 are reported as not understood: the public description of the format
     // leaves open whether they take three bytes or four.
     bool vsval(std::uint32_t& out, Described what);
@@ -70,6 +95,9 @@ public:
     }
 
 private:
+    // Reports "expected <what> (N bytes), <limit> ends after M bytes"; always false.
+    bool reportMissing(std::uint64_t size, Described what);
+
     Bytes file_;
     std::size_t at_;
     std::size_t end_;
