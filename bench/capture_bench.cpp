@@ -16,8 +16,13 @@
 
 #include "bench/floors.h"
 #include "bench/modded_game.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
+using bench::nanosecondsOf;
+using bench::verdict;
 
 struct Result {
     std::string figure;
@@ -30,20 +35,6 @@ struct Result {
 std::vector<Result>& results() {
     static std::vector<Result> all;
     return all;
-}
-
-template <class Work>
-double nanosecondsOf(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count();
-}
-
-double median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
 }
 
 // Each iteration prepares, then times the figure and the floor, taking turns at going first so
@@ -204,8 +195,6 @@ BENCHMARK(savingTheGame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const char* verdict(bool met) { return met ? "met" : "ABOVE GOAL"; }
-
 void printSummary() {
     std::printf("\n%-28s %8s %12s %12s %7s %6s\n", "figure (median)", "listed", "plug-in", "floor",
                 "ratio", "goal");
@@ -214,8 +203,7 @@ void printSummary() {
     for (const Result& r : results()) {
         const double ratio = r.figureNs / r.floorNs;
         std::printf("%-28s %8u %9.1f us %9.1f us %7.2f %6.1f  %s\n", r.figure.c_str(), r.listed,
-                    r.figureNs * 1e-3, r.floorNs * 1e-3, ratio, r.goal,
-                    verdict(ratio <= r.goal + 0.005));
+                    r.figureNs * 1e-3, r.floorNs * 1e-3, ratio, r.goal, verdict(ratio, r.goal));
         if (r.figure == "closing the crafting menu" && r.listed == smallScale.listed) small = &r;
         if (r.figure == "closing the crafting menu" && r.listed == 100000) large = &r;
     }
@@ -232,7 +220,7 @@ void printSummary() {
         large->listed, small->listed);
     std::printf("  plug-in %6.1f ns against %6.1f ns: %.2f times, goal 1.3  %s\n",
                 perListed(*large, large->figureNs), perListed(*small, small->figureNs), growth,
-                verdict(growth <= 1.305));
+                verdict(growth, 1.3));
     std::printf("  floor   %6.1f ns against %6.1f ns: %.2f times\n",
                 perListed(*large, large->floorNs), perListed(*small, small->floorNs), floorGrowth);
 }

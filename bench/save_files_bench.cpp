@@ -11,10 +11,15 @@
 
 #include "bench/laid_out_saves.h"
 #include "bench/pair_reading.h"
+#include "bench/timing.h"
 #include "sim/base/platform.h"
 #include "sim/extender/cosave_file.h"
 
 namespace {
+
+using bench::median;
+using bench::nanosecondsOf;
+using bench::verdict;
 
 constexpr double ratioGoal = 1.5;
 constexpr double growthGoal = 1.3;  // per megabyte, the large pair against the small one
@@ -26,19 +31,6 @@ struct Figure {
     double readingNs = 0;
     double floorNs = 0;
 };
-
-template <class Work>
-double nanosecondsOf(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count();
-}
-
-double median(std::vector<double> samples) {
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
 
 Figure measure(const std::string& folder, std::size_t megabytes) {
     const bench::SavePair pair = bench::heavilyModdedSave(megabytes << 20);
@@ -64,8 +56,6 @@ Figure measure(const std::string& folder, std::size_t megabytes) {
     return {megabytes, pair.save.size() + pair.cosave.size(), median(readings), median(floors)};
 }
 
-const char* verdict(bool met) { return met ? "met" : "ABOVE GOAL"; }
-
 }  // namespace
 
 int main() {
@@ -80,7 +70,7 @@ int main() {
         std::printf("%-34s %10zu %9.2f ms %9.2f ms %7.2f %6.1f  %s\n",
                     ("read by sigilward-cosave, " + std::to_string(f.megabytes) + " MB").c_str(),
                     f.bytes, f.readingNs * 1e-6, f.floorNs * 1e-6, ratio, ratioGoal,
-                    verdict(ratio <= ratioGoal + 0.005));
+                    verdict(ratio, ratioGoal));
     }
     const auto perByte = [](const Figure& f, double ns) {
         return ns / static_cast<double>(f.bytes);
@@ -92,7 +82,7 @@ int main() {
     std::printf("  sigilward-cosave %6.2f ms against %6.2f ms: %.2f times, goal %.1f  %s\n",
                 perByte(large, large.readingNs) * 1e-6 * (1 << 20),
                 perByte(small, small.readingNs) * 1e-6 * (1 << 20), growth, growthGoal,
-                verdict(growth <= growthGoal + 0.005));
+                verdict(growth, growthGoal));
     std::printf("  floor            %6.2f ms against %6.2f ms: %.2f times\n",
                 perByte(large, large.floorNs) * 1e-6 * (1 << 20),
                 perByte(small, small.floorNs) * 1e-6 * (1 << 20),

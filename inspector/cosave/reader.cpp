@@ -13,19 +13,6 @@ namespace {
 
 std::string count(std::uint32_t value) { return std::to_string(value); }
 
-// Bytes a person can read in a problem: printable ASCII as it is, the rest as \xNN.
-std::string quoted(Bytes bytes) {
-    std::string text = "\"";
-    for (std::uint8_t byte : bytes) {
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
-            text += static_cast<char>(byte);
-        } else {
-            text += "\\x" + filebytes::hex(byte, 2);
-        }
-    }
-    return text + "\"";
-}
-
 std::string endsAfter(const char* what, std::size_t left) {
     return std::string(what) + (left == 0 ? " ends there" : " ends after " + byteCount(left));
 }
@@ -48,8 +35,7 @@ public:
 
     Reading read() && {
         if (readHeader()) readBlocks();
-        std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+        filebytes::sortByOffset(reading_.problems);
         return std::move(reading_);
     }
 
@@ -59,13 +45,10 @@ private:
     }
 
     bool readHeader() {
-        // A file shorter than the signature is a cut co-save only if what it holds matches.
         const std::size_t signatureShown = std::min<std::size_t>(file_.size(), 4);
-        if (!std::equal(
-                file_.begin(), file_.begin() + signatureShown, fileSignature,
-                [](std::uint8_t byte, char c) { return byte == static_cast<unsigned char>(c); })) {
+        if (!filebytes::opensWith(file_, fileSignature)) {
             problem(0, "expected the signature \"SKSE\", found " +
-                           quoted(file_.first(signatureShown)) + ": not a co-save");
+                           filebytes::quoted(file_.first(signatureShown)) + ": not a co-save");
             return false;
         }
         if (file_.size() < fileHeaderSize) {

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "inspector/filebytes/little_endian.h"
+#include "inspector/filebytes/problems.h"
 
 namespace cosave {
 
 using filebytes::Bytes;
 
-struct Problem {
-    std::size_t offset = 0;  // in the file, where the thing expected should have been
-    std::string text;        // what was expected there, and what was found instead
-};
+using filebytes::Problem;
 
 struct FileHeader {
     std::uint32_t signature = 0;

@@ -15,18 +15,6 @@ namespace {
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
-// Bytes a person can read in a problem: printable ASCII as it is, the rest as \xNN.
-std::string quoted(Bytes bytes) {
-    std::string text = "\"";
-    for (std::uint8_t byte : bytes) {
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\')
-            text += static_cast<char>(byte);
-        else
-            text += "\\x" + filebytes::hex(byte, 2);
-    }
-    return text + "\"";
-}
-
 // The parts the file location table places, in the order they lie in the file.
 enum Part { table1, table2, changeForms, table3, formIdArray, unknownTable3, partCount };
 
@@ -47,8 +35,7 @@ public:
         if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
             readLocationTable(in))
             readParts();
-        std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+        filebytes::sortByOffset(reading_.problems);
         return std::move(reading_);
     }
 
@@ -57,14 +44,11 @@ private:
         reading_.problems.push_back({offset, std::move(text)});
     }
 
-    // A file shorter than the signature is a cut save only if what it holds matches.
     bool readSignature() {
         const std::size_t shown = std::min(file_.size(), signatureSize);
-        if (!std::equal(
-                file_.begin(), file_.begin() + static_cast<std::ptrdiff_t>(shown), fileSignature,
-                [](std::uint8_t byte, char c) { return byte == static_cast<unsigned char>(c); })) {
+        if (!filebytes::opensWith(file_, fileSignature)) {
             problem(0, "expected the signature \"TESV_SAVEGAME\", found " +
-                           quoted(file_.first(shown)) + ": not a game save");
+                           filebytes::quoted(file_.first(shown)) + ": not a game save");
             return false;
         }
         reading_.isSave = true;

@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/problems.h"
+
 namespace gamesave {
 
 using Bytes = std::span<const std::uint8_t>;
 
-struct Problem {
-    std::size_t offset = 0;  // in the file, where the thing expected should have been
-    std::string text;        // what was expected there, and what was found instead
-};
+using filebytes::Problem;
 
 // Texts are given in UTF-8, converted from the file's Windows-1252.
 struct Header {
