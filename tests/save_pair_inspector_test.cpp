@@ -304,7 +304,7 @@ TEST_P(InspectorOnGamesPlayed, TextNamesEveryEnchantmentWithSigilwardsAnswer) {
         SCOPED_TRACE(hex8(made.formId));
         if (made.fate == Fate::orphan) {
             EXPECT_EQ(enchantments.count(hex8(made.formId)), 0u) << run.out;
-            orphans.push_back("  form id " + hex8(made.formId) + ", cost " +
+            orphans.push_back(std::string("  form id ") + hex8(made.formId) + ", cost " +
                               std::to_string(made.costAtTheTable) +
                               ": the next load finds no such enchantment and puts nothing back, "
                               "and the next save leaves the entry out");
@@ -314,7 +314,7 @@ TEST_P(InspectorOnGamesPlayed, TextNamesEveryEnchantmentWithSigilwardsAnswer) {
         (made.fate == Fate::kept ? kept : notKept) += 1;
         const BaseFacts base = baseFacts(made.how.base);
         const std::vector<std::string> expected = {
-            "    enchantment " + hex8(made.formId) + ", times used 1",
+            std::string("    enchantment ") + hex8(made.formId) + ", times used 1",
             "      effect " + std::string(base.dataFile) + " " + base.localId + ": magnitude " +
                 made.how.magnitudeText + ", duration " + std::to_string(made.how.duration) +
                 " s, area " + std::to_string(made.how.area) + " ft",
