@@ -1,6 +1,9 @@
 #include "inspector/report/cross_check.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tools {
 
@@ -49,18 +52,26 @@ std::vector<FlaggedEntry> sigilwardEntries(const Inspection& cosave) {
     return entries;
 }
 
-// The plug-in applies entries in order, so of two for one form the later one stands.
-SigilwardAnswer answerFor(const MadeEnchantment& made, const std::vector<FlaggedEntry>& entries) {
+// Each form's entry as the plug-in ends up with it: it applies entries in order, so of two for
+// one form the later one stands. Looked up by form id, as a game of thousands of enchantments
+// and entries must not cost one against the other.
+using EntriesByForm = std::unordered_map<std::uint32_t, const FlaggedEntry*>;
+
+EntriesByForm lastEntryOfEachForm(const std::vector<FlaggedEntry>& entries) {
+    EntriesByForm byForm;
+    for (const FlaggedEntry& entry : entries) byForm[entry.entry.formId] = &entry;
+    return byForm;
+}
+
+SigilwardAnswer answerFor(const MadeEnchantment& made, const EntriesByForm& entries) {
     if (!made.form.formId) return {};
-    const auto named = [&](const FlaggedEntry& e) { return e.entry.formId == *made.form.formId; };
-    const auto found = std::find_if(entries.rbegin(), entries.rend(), named);
-    if (found == entries.rend()) return {Answer::notKept, std::nullopt};
-    return {Answer::kept, *found};
+    const auto found = entries.find(*made.form.formId);
+    if (found == entries.end()) return {Answer::notKept, std::nullopt};
+    return {Answer::kept, *found->second};
 }
 
 std::vector<SigilwardAnswer> answersFor(const std::vector<MadeEnchantment>& made,
-                                        const std::vector<FlaggedEntry>& entries,
-                                        CrossCheck& check) {
+                                        const EntriesByForm& entries, CrossCheck& check) {
     std::vector<SigilwardAnswer> answers;
     for (const MadeEnchantment& enchantment : made) {
         answers.push_back(answerFor(enchantment, entries));
@@ -70,10 +81,12 @@ std::vector<SigilwardAnswer> answersFor(const std::vector<MadeEnchantment>& made
     return answers;
 }
 
-bool inTheSave(const SaveInspection& save, std::uint32_t formId) {
-    const auto named = [&](const MadeEnchantment& made) { return made.form.formId == formId; };
-    return std::any_of(save.weapons.begin(), save.weapons.end(), named) ||
-           std::any_of(save.wornItems.begin(), save.wornItems.end(), named);
+std::unordered_set<std::uint32_t> formsInTheSave(const SaveInspection& save) {
+    std::unordered_set<std::uint32_t> forms;
+    for (const auto* list : {&save.weapons, &save.wornItems})
+        for (const MadeEnchantment& made : *list)
+            if (made.form.formId) forms.insert(*made.form.formId);
+    return forms;
 }
 
 }  // namespace
@@ -89,12 +102,14 @@ CrossCheck crossCheck(const Inspection* cosave, const SaveInspection* save) {
     }
     check.dataFiles = compareDataFiles(*cosave, *save);
     const std::vector<FlaggedEntry> entries = sigilwardEntries(*cosave);
-    check.weapons = answersFor(save->weapons, entries, check);
-    check.wornItems = answersFor(save->wornItems, entries, check);
+    const EntriesByForm byForm = lastEntryOfEachForm(entries);
+    check.weapons = answersFor(save->weapons, byForm, check);
+    check.wornItems = answersFor(save->wornItems, byForm, check);
     check.orphansKnown = save->reading.createdObjects.decoded;
-    if (check.orphansKnown)
-        for (const FlaggedEntry& entry : entries)
-            if (!inTheSave(*save, entry.entry.formId)) check.orphans.push_back(entry);
+    if (!check.orphansKnown) return check;
+    const std::unordered_set<std::uint32_t> inTheSave = formsInTheSave(*save);
+    for (const FlaggedEntry& entry : entries)
+        if (inTheSave.count(entry.entry.formId) == 0) check.orphans.push_back(entry);
     return check;
 }
 
