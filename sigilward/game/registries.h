@@ -72,6 +72,9 @@ inline GameEnchantment* createdEnchantmentAt(const CreatedEnchantmentList& list,
     return i < list.entryCount ? list.entries[i].enchantment : nullptr;
 }
 
+// The game's singletons are reached through these accessors only (and those of menus.h). The
+// data registry's three users read it once each and keep it in a function-local constant: the
+// game sets it before any plug-in runs and never moves it. The others are read where used.
 inline GameDataRegistry* gameDataRegistry() {
     return *reinterpret_cast<GameDataRegistry**>(address::dataRegistry);
 }
