@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
 #include "tests/support/plugin_session.h"
@@ -123,7 +124,7 @@ TEST_P(CutRealCosaves, LoadedWithSigilwardLogOnlyLoadingAndChangeNothing) {
     const CutCosave& c = GetParam();
     std::vector<std::uint8_t> bytes = bytesOf(*c.file);
     // The file's 20-byte header, then the extender's block: 12 bytes of header, its length at 8.
-    const std::size_t ownBlockEnd = 32 + (bytes[28] | bytes[29] << 8 | bytes[30] << 16);
+    const std::size_t ownBlockEnd = 32 + filebytes::get32(bytes, 28);
     ASSERT_LT(c.keptBytes, ownBlockEnd) << "the cut falls inside the extender's own block";
     bytes.resize(c.keptBytes);
     sim::TempHome home;

@@ -167,6 +167,4 @@ std::string plural(std::uint64_t count, const std::string& thing) {
     return plural(count, thing, thing + "s");
 }
 
-std::string byteCount(std::uint64_t count) { return plural(count, "byte"); }
-
 }  // namespace cosave

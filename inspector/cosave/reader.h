@@ -62,8 +62,8 @@ Bytes recordData(Bytes file, const Record& record);
 using filebytes::get16;
 using filebytes::get32;
 
-// "1 byte", "12 bytes"; "1 record", "2 records".
-std::string byteCount(std::uint64_t count);
+// "1 record", "2 records"; byteCount is the readers' shared one.
+using filebytes::byteCount;
 std::string plural(std::uint64_t count, const std::string& thing);
 std::string plural(std::uint64_t count, const std::string& one, const std::string& many);
 

@@ -19,6 +19,11 @@ struct Problem {
     std::string text;        // what was expected there, and what was found instead
 };
 
+// "1 byte", "12 bytes", as problems count what a file holds.
+inline std::string byteCount(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 // By offset; problems at one offset keep the order they were found in.
 inline void sortByOffset(std::vector<Problem>& problems) {
     std::stable_sort(problems.begin(), problems.end(),

@@ -8,10 +8,6 @@
 
 namespace gamesave {
 
-std::string byteCount(std::uint64_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
-
 bool Cursor::reportMissing(std::uint64_t size, Described what) {
     problem(at_, "expected " + what.text() + " (" + byteCount(size) + "), " + limitEnds_ +
                      (left() == 0 ? " there" : " after " + byteCount(left())));

@@ -16,7 +16,7 @@
 
 namespace gamesave {
 
-std::string byteCount(std::uint64_t count);
+using filebytes::byteCount;
 
 // What a read expects, put into words only when the bytes are not there: a save holds hundreds
 // of thousands of change forms, and naming each one as it is walked would cost more than
