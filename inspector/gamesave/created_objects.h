@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "inspector/gamesave/reader.h"
+#include "inspector/gamesave/model.h"
 
 namespace gamesave {
 

@@ -5,6 +5,7 @@
 #include "inspector/filebytes/hex.h"
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/format.h"
+#include "inspector/gamesave/windows_1252.h"
 
 namespace gamesave {
 

@@ -12,7 +12,7 @@
 
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/format.h"
-#include "inspector/gamesave/reader.h"
+#include "inspector/gamesave/model.h"
 
 namespace gamesave {
 

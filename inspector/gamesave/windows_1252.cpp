@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspector/gamesave/reader.h"
+#include "inspector/gamesave/windows_1252.h"
 
 namespace gamesave {
 
@@ -31,7 +31,7 @@ void appendUtf8(std::string& out, char16_t c) {
 
 }  // namespace
 
-std::string utf8FromWindows1252(Bytes text) {
+std::string utf8FromWindows1252(filebytes::Bytes text) {
     std::string out;
     out.reserve(text.size());
     for (std::uint8_t byte : text)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "inspector/gamesave/reader.h"
+#include "inspector/gamesave/windows_1252.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ const std::string banner =
     "{ Fixes player-enchanted items having inflated gold value }\n"
     "{ and draining higher amounts of charge after game reload }\n\n";
 
-TEST(SimSmoke, AcceptedHostGetsBannerAndCosaveRegistration) {
+TEST(EnchantSaveReload, AcceptedHostGetsBannerAndCosaveRegistration) {
     sim::TempHome home;
     sim::GameWorld world;
     sim::ScriptExtender extender({.pluginHandle = 7});
@@ -41,7 +41,7 @@ TEST(SimSmoke, AcceptedHostGetsBannerAndCosaveRegistration) {
     for (const sim::CosaveCall& call : calls) EXPECT_EQ(call.handle, 7u);
 }
 
-TEST(SimSmoke, CapturedCostSurvivesReloadInALaterRun) {
+TEST(EnchantSaveReload, CapturedCostSurvivesReloadInALaterRun) {
     sim::TempHome home;
     const std::string save = home.file("Save 1.ess");
     std::uint32_t formId = 0;
