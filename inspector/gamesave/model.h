@@ -85,6 +85,67 @@ struct CreatedObjects {
     std::vector<CreatedObject> poisons;
 };
 
+// Where an item lies that carries something the player made.
+enum class ItemPlace {
+    withPlayer,   // in the player's inventory (form 0x14)
+    withActor,    // in another actor reference's inventory: a follower, a merchant
+    inContainer,  // in a reference's inventory: a chest, a merchant's chest
+    inWorld,      // a reference of its own, dropped or placed
+};
+
+struct ItemLocation {
+    ItemPlace place = ItemPlace::withPlayer;
+    RefId holder = 0;  // the reference whose inventory holds it; in the world, its own
+    RefId cell = 0;    // in the world: the cell its initial data names
+};
+
+// Worn items carry extra type 22, or 23 in the left hand.
+enum class Worn { no, yes, leftHand };
+
+// One stack of one item carrying an enchantment (extra type 155).
+struct EnchantedItem {
+    std::size_t offset = 0;   // of the change form that holds it
+    RefId enchantment = 0;    // the enchantment it carries
+    RefId baseItem = 0;       // the inventory entry's item, or the reference's base object
+    bool named = false;       // the player gave it a name (type 153 with a text)
+    std::string name;         // in the save's texts' code page, as the save's other texts
+    std::uint32_t count = 1;  // items in the stack: its count extra (type 36), or 1
+    Worn worn = Worn::no;
+    bool charged = false;  // the stack holds a charge extra (type 40)
+    float charge = 0;
+    std::uint16_t maximumCharge = 0;  // type 155's 16-bit number
+    ItemLocation location;
+};
+
+// A potion or poison the player made, held in an inventory, or a poison on a weapon (type 62).
+struct HeldCreatedItem {
+    std::size_t offset = 0;  // of the change form that holds it
+    RefId item = 0;          // the created potion or poison
+    std::int32_t count = 0;  // the inventory entry's count; on a weapon, the doses left
+    RefId weapon = 0;        // the weapon's base item, when it is a poison on a weapon
+    ItemLocation location;
+};
+
+// A change form that could hold items whose walk stopped at an extra type of no known layout:
+// not damage, but what comes after it is not read.
+struct FormNotUnderstood {
+    std::size_t offset = 0;  // of the change form
+    RefId refId = 0;
+    std::uint8_t extraType = 0;
+    std::size_t extraOffset = 0;  // in the form's data, inflated when it is compressed
+};
+
+// What the change forms hold of the player's making. Only forms that can hold items are read:
+// references and actor references with an inventory, or with an extra list that can hold an
+// enchantment.
+struct ChangeFormItems {
+    std::uint32_t formsRead = 0;     // forms that can hold items, read to where their items end
+    std::uint32_t formsNotRead = 0;  // not understood, or damaged (a problem each)
+    std::vector<FormNotUnderstood> notUnderstood;
+    std::vector<EnchantedItem> enchantedItems;  // in file order
+    std::vector<HeldCreatedItem> createdItems;  // in file order
+};
+
 struct Reading {
     std::size_t fileSize = 0;
     bool isSave = false;      // the file starts with "TESV_SAVEGAME" (or what it holds of it)
@@ -101,8 +162,9 @@ struct Reading {
     std::array<std::vector<GlobalDataRecord>, 3> globalData;  // tables 1, 2, 3
     CreatedObjects createdObjects;
     std::uint32_t changeFormsWalked = 0;  // whole change forms, up to the stated count
-    bool formIdsRead = false;             // the whole form-id array is there
-    std::vector<std::uint32_t> formIds;   // a kind 0 reference id's value - 1 indexes it
+    ChangeFormItems items;
+    bool formIdsRead = false;            // the whole form-id array is there
+    std::vector<std::uint32_t> formIds;  // a kind 0 reference id's value - 1 indexes it
     std::size_t visitedWorldspacesOffset = 0;
     std::uint32_t visitedWorldspaceCount = 0;
     std::uint32_t unknownTable3Size = 0;
