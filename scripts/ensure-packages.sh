@@ -2,7 +2,8 @@
 # Makes sure the Debian packages a make target needs are installed: installs them when run as
 # root, otherwise prints the one command to run and fails.
 #   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
-#   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, Wine and zip
+#   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, MinGW-w64's static
+#                                zlib for sigilward-cosave.exe and the simulator, Wine and zip
 #   ensure-packages.sh bench     the Linux build, plus Google Benchmark for i386
 #   ensure-packages.sh fuzz      the Linux build, plus clang and its sanitizer and libFuzzer
 #                                runtimes (the 64-bit package holds the i386 ones too; its
@@ -14,9 +15,10 @@ set -euo pipefail
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
 packages+=(nlohmann-json3-dev)  # the tests parse the co-save inspector's JSON
+packages+=(zlib1g-dev:i386)     # the game save reader inflates compressed change forms
 case "$profile" in
     linux) ;;
-    windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;
+    windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 zip) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     msvc-abi) packages+=(clang lld llvm g++-mingw-w64-i686) ;;

@@ -317,7 +317,8 @@ SmallSave layOutSmallSave() {
     s.table2 = o.at();
     o.u32(100).u32(3).raw("abc");
     s.changeForms = o.at();
-    o.refId(0x400014).u32(0x80000000).u8(0x01).u8(74).u8(3).u8(0).raw("xyz");
+    // The player: an actor reference's 8 bytes, then its own extra-data list, empty.
+    o.refId(0x400014).u32(0x80000000).u8(0x01).u8(74).u8(9).u8(0).u32(0).u32(0x300021A2).u8(0);
     s.secondChangeForm = o.at();
     o.refId(0x800801).u32(1).u8(0x40 | 0x02).u8(74).u16(4).u16(10).raw("zlib");
     s.thirdChangeForm = o.at();
