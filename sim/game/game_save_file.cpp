@@ -29,6 +29,7 @@ constexpr std::uint32_t createdObjectsType = 4;
 constexpr std::uint32_t table1First = 0, table1Last = 8;
 constexpr std::uint32_t table2First = 100, table2Last = 114;
 constexpr std::uint32_t table3First = 1000, table3Last = 1005;
+constexpr std::uint32_t scriptDataType = 1001;
 
 void putFloat(Bytes& out, float value) {
     std::uint32_t bits = 0;
@@ -196,7 +197,8 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
     const std::size_t changeFormCount =
         save.inventories.size() + save.worldItems.size() + save.changeForms.size();
     const std::size_t table3At = out.size();
-    for (std::uint32_t type = table3First; type <= table3Last; ++type) putRecord(out, type, {});
+    for (std::uint32_t type = table3First; type <= table3Last; ++type)
+        putRecord(out, type, type == scriptDataType ? save.scriptData : Bytes{});
     const std::size_t formIdsAt = out.size();
     put32(out, static_cast<std::uint32_t>(references.array().size()));
     for (std::uint32_t formId : references.array()) put32(out, formId);
@@ -261,6 +263,7 @@ std::optional<GameSaveFile> decodeGameSave(const std::vector<std::uint8_t>& byte
                       .armourEnchantments = {},
                       .potions = {},
                       .poisons = {},
+                      .scriptData = {},
                       .inventories = {},
                       .worldItems = {},
                       .changeForms = {}};

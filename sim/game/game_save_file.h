@@ -64,7 +64,7 @@ struct SavedItem {
     std::uint32_t baseItem = 0;     // form id: a weapon or apparel, or a potion made in play
     std::int32_t count = 1;         // the inventory entry's count
     std::uint16_t stackCount = 1;   // more than 1 writes a count extra
-    std::string name;               // the name the player gave it; "" for none
+    std::string name{};             // the name the player gave it; "" for none
     std::uint32_t enchantment = 0;  // form id; 0 for none
     std::uint16_t maximumCharge = 0;
     bool charged = false;
@@ -109,6 +109,9 @@ struct GameSaveFile {
     std::vector<SavedCreatedObject> armourEnchantments;
     std::vector<SavedCreatedObject> potions;
     std::vector<SavedCreatedObject> poisons;
+    // Global data record 1001 of table 3, the scripts' state: on real saves the largest part
+    // after the change forms; empty unless given.
+    std::vector<std::uint8_t> scriptData;
     // Written as change forms in this order: the inventories, the items in the world, then
     // changeForms as they are.
     std::vector<SavedInventory> inventories;
