@@ -87,6 +87,10 @@ public:
             if (!actor_) keepFound(inWorld(), baseObject_);
             if (list.how != ListRead::whole) return stopped(list);
         }
+        // A potion or poison the player made and dropped.
+        if (!actor_ && reader_.isPotionOrPoison(baseObject_))
+            items_.createdItems.push_back(
+                {form_.offset, baseObject_, extras_.counted ? extras_.count : 1, 0, inWorld()});
         if ((form_.flags & inventoryFlags) != 0) {
             const FormRead inventory = readInventory();
             if (inventory != FormRead::whole) return inventory;

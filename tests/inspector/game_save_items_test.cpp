@@ -408,6 +408,27 @@ TEST(LaidOutSave, PlayersInventoryReadToItsEnd) {
     EXPECT_EQ(p.inventoryEntries, 5u);
 }
 
+// A potion the player made lying in the world, three of it: a created reference naming it.
+TEST(LaidOutSave, APotionDroppedInTheWorld) {
+    Forms forms = itemForms();
+    Layout d;
+    d.raw(noPlace()).u8(0).refId(potion).count(1).u8(36).u16(3);
+    forms.forms.push_back({0x800811, ownListFlag, 0, 74, 0, false, d.bytes});
+    const ItemsSave save = layOut(forms);
+
+    const gamesave::Reading reading = readExactly(save.bytes);
+
+    ASSERT_TRUE(reading.problems.empty()) << describe(reading);
+    ASSERT_EQ(reading.items.createdItems.size(), 4u);
+    const gamesave::HeldCreatedItem& dropped = reading.items.createdItems.back();
+    EXPECT_EQ(dropped.offset, save.formOffsets.back());
+    EXPECT_EQ(dropped.item, potion);
+    EXPECT_EQ(dropped.count, 3);
+    EXPECT_EQ(dropped.location.place, Place::inWorld);
+    EXPECT_EQ(dropped.location.holder, 0x800811u);
+    EXPECT_EQ(dropped.location.cell, cell);
+}
+
 // ---- Damaged change forms ----
 
 struct DamagedForms {
