@@ -1,5 +1,6 @@
 // What sigilward-cosave costs on a player's save and its co-save, each beside its floor: reading
-// the two files' bytes and nothing more, timed in the same run, turn about. A save of a lightly
+// the two files' bytes and inflating the change forms that can hold items, which the reading
+// cannot do without, and nothing more, timed in the same run, turn about. A save of a lightly
 // modded game is a few megabytes, a heavily modded game's tens: the reading must stay within a
 // small factor of the floor, and grow with the files as the floor does.
 #include <algorithm>
@@ -40,10 +41,10 @@ Figure measure(const std::string& folder, std::size_t megabytes) {
     sim::writeFileBytes(cosave, pair.cosave);
 
     std::vector<double> readings, floors;
-    std::size_t kept = 0;
+    std::size_t kept = 0, found = 0;
     for (int run = 0; run < runs; ++run) {
-        const auto reading = [&] { kept += bench::readPair(save, cosave); };
-        const auto floor = [&] { kept += bench::readBytesOnly(save, cosave); };
+        const auto reading = [&] { found += bench::readPair(save, cosave); };
+        const auto floor = [&] { kept += bench::readBytesAndInflate(save, cosave); };
         if (run % 2 == 0) {
             readings.push_back(nanosecondsOf(reading));
             floors.push_back(nanosecondsOf(floor));
@@ -52,7 +53,16 @@ Figure measure(const std::string& folder, std::size_t megabytes) {
             readings.push_back(nanosecondsOf(reading));
         }
     }
-    if (kept == 0) std::printf("(nothing read)\n");
+    if (kept == 0 || found == 0) std::printf("(nothing read, or the save has a problem)\n");
+    const bench::ChangeFormFigures forms = bench::changeFormFigures(pair.save);
+    const auto percent = [](std::size_t part, std::size_t whole) {
+        return 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+    };
+    std::printf(
+        "%zu MB save: %zu change forms, %.1f%% of the file; %zu compressed (%.1f%%), holding "
+        "%.1f%% of their bytes\n",
+        megabytes, forms.forms, percent(forms.bytes, pair.save.size()), forms.compressed,
+        percent(forms.compressed, forms.forms), percent(forms.compressedBytes, forms.bytes));
     return {megabytes, pair.save.size() + pair.cosave.size(), median(readings), median(floors)};
 }
 

@@ -36,6 +36,9 @@ struct GameData {
 
 constexpr std::uint32_t chaosDamageId = 0x0402C46E;
 constexpr std::uint32_t fortifyOneHandedEnchantmentId = 0x0007A0F5;
+// The items the player enchants, Skyrim.esm's.
+constexpr std::uint32_t ironSwordId = 0x00012EB7;
+constexpr std::uint32_t goldRingId = 0x0001CF2B;
 
 GameData setUpGameData(sim::GameWorld& world) {
     world.setDataFiles(
@@ -148,6 +151,21 @@ int firstRun(const std::string& folder, bool withSigilward) {
     std::cout << "  Enchants a ring with Fortify One-handed: enchantment "
               << cosave::hex8(ring->form.formId) << " (listed with the worn items' enchantments), "
               << costLine(ring) << ".\n";
+
+    world.giveToPlayer({.baseItem = ironSwordId,
+                        .name = "Chaos Blade",
+                        .enchantment = sword,
+                        .maximumCharge = 1500,
+                        .charged = true,
+                        .charge = 1500.0f,
+                        .worn = sim::WornIn::rightHand});
+    world.giveToPlayer({.baseItem = goldRingId,
+                        .name = "Duelist's Band",
+                        .enchantment = ring,
+                        .worn = sim::WornIn::rightHand});
+    std::cout
+        << "  Names the sword (an Iron Sword, Skyrim.esm 012EB7) \"Chaos Blade\" and the ring "
+           "(a Gold Ring, Skyrim.esm 01CF2B) \"Duelist's Band\", and wears both.\n";
 
     world.closeMenu(sim::craftingMenu);
     std::cout << "  Closes the menu; Chaos Damage's effects with conditions: "

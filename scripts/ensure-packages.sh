@@ -2,8 +2,9 @@
 # Makes sure the Debian packages a make target needs are installed: installs them when run as
 # root, otherwise prints the one command to run and fails.
 #   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
-#   ensure-packages.sh windows   the above, plus the MinGW-w64 builds of the DLL and the .exe
-#                                and zip: what make package needs
+#   ensure-packages.sh windows   the above, plus the MinGW-w64 builds of the DLL and the .exe,
+#                                MinGW-w64's static zlib for the .exe and the simulator, and
+#                                zip: what make package needs
 #   ensure-packages.sh wine      the above, plus Wine, which runs the Windows suite
 #   ensure-packages.sh bench     the Linux build, plus Google Benchmark for i386
 #   ensure-packages.sh fuzz      the Linux build, plus clang and its sanitizer and libFuzzer
@@ -17,10 +18,11 @@ set -euo pipefail
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
 packages+=(nlohmann-json3-dev)  # the tests parse the co-save inspector's JSON
+packages+=(zlib1g-dev:i386)     # the game save reader inflates compressed change forms
 case "$profile" in
     linux) ;;
-    windows) packages+=(g++-mingw-w64-i686 zip) ;;
-    wine) packages+=(g++-mingw-w64-i686 zip wine wine32:i386) ;;
+    windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip) ;;
+    wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

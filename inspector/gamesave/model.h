@@ -135,12 +135,27 @@ struct FormNotUnderstood {
     std::size_t extraOffset = 0;  // in the form's data, inflated when it is compressed
 };
 
+// The player's change form (reference id 40 00 14), as far as the walk read it. On the real
+// saves its animation part follows its inventory, and that part's bytes begin with the text
+// "BShkbAnimationGraph": where the inventory ends shows whether the walk read it right.
+struct PlayerForm {
+    bool read = false;         // found, and read through its inventory
+    std::size_t offset = 0;    // of the change form
+    std::uint8_t version = 0;  // of the change form: 74, 73 or 57
+    bool compressed = false;
+    std::size_t dataLength = 0;    // of its data, inflated when it is compressed
+    std::size_t inventoryEnd = 0;  // in that data
+    std::uint32_t inventoryEntries = 0;
+};
+
 // What the change forms hold of the player's making. Only forms that can hold items are read:
 // references and actor references with an inventory, or with an extra list that can hold an
 // enchantment.
 struct ChangeFormItems {
-    std::uint32_t formsRead = 0;     // forms that can hold items, read to where their items end
-    std::uint32_t formsNotRead = 0;  // not understood, or damaged (a problem each)
+    std::uint32_t formsRead = 0;      // forms that can hold items, read to where their items end
+    std::uint32_t formsNotRead = 0;   // not understood, or damaged (a problem each)
+    std::uint32_t formsInflated = 0;  // of those read or damaged, the compressed ones
+    PlayerForm player;
     std::vector<FormNotUnderstood> notUnderstood;
     std::vector<EnchantedItem> enchantedItems;  // in file order
     std::vector<HeldCreatedItem> createdItems;  // in file order

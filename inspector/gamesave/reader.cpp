@@ -5,6 +5,7 @@
 
 #include "inspector/filebytes/hex.h"
 #include "inspector/filebytes/little_endian.h"
+#include "inspector/gamesave/change_forms.h"
 #include "inspector/gamesave/created_objects.h"
 #include "inspector/gamesave/cursor.h"
 #include "inspector/gamesave/format.h"
@@ -274,10 +275,13 @@ private:
                 "expected the created objects record (type 4) in global data table 1, found none");
     }
 
-    // Only their headers are read: the data, compressed or not, is skipped.
+    // Each form's header is read; the data of those that can hold items is read for them.
     void walkChangeForms(Cursor& in) {
         const std::uint32_t count = reading_.locations.changeFormCount;
+        ChangeFormItemsReader items(file_, reading_.createdObjects, reading_.items,
+                                    reading_.problems);
         for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t formOffset = in.at();
             const auto name = [&] {
                 return "change form " + number(i + 1) + " of " + number(count);
             };
@@ -292,8 +296,11 @@ private:
             in.u8(version, "");
             std::uint32_t length = 0, uncompressed = 0;
             if (!readLengths(in, type, typeOffset, name, length, uncompressed) ||
-                !in.skip(length, [&] { return "the data of " + name(); }))
+                !in.has(length, [&] { return "the data of " + name(); }))
                 return;
+            items.read({formOffset, i + 1, count, refId, flags, type, version, in.at(), length,
+                        uncompressed});
+            in.skip(length, "");
             ++reading_.changeFormsWalked;
         }
         if (in.left() != 0)

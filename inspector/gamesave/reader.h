@@ -1,5 +1,5 @@
-// Reads a game save's bytes (the .ess file) into the model of model.h; walks the change forms
-// without decoding them. Never reads past the bytes it is given, and says what is wrong with a
+// Reads a game save's bytes (the .ess file) into the model of model.h; walks the change forms,
+// and reads the items of those that can hold them (change_forms.h). Never reads past the bytes it is given, and says what is wrong with a
 // file that is cut, damaged or no save at all, naming the offset of each problem; it keeps going
 // and keeps what it could read.
 #pragma once

@@ -1,10 +1,15 @@
 #include "sim/game/game_save_file.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/reader.h"
+#include "sim/game/item_change_forms.h"
 
 namespace sim {
 
@@ -24,6 +29,7 @@ constexpr std::uint32_t createdObjectsType = 4;
 constexpr std::uint32_t table1First = 0, table1Last = 8;
 constexpr std::uint32_t table2First = 100, table2Last = 114;
 constexpr std::uint32_t table3First = 1000, table3Last = 1005;
+constexpr std::uint32_t scriptDataType = 1001;
 
 void putFloat(Bytes& out, float value) {
     std::uint32_t bits = 0;
@@ -88,20 +94,36 @@ void putCreatedObjects(Bytes& out, const std::vector<SavedCreatedObject>& table,
     }
 }
 
-// The two lengths as wide as the data needs: the type byte's top two bits say 8, 16 or 32.
+// The data as a zlib stream, as the game compresses a change form.
+Bytes deflated(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        std::abort();
+    out.resize(size);
+    return out;
+}
+
+// The two lengths as wide as the larger needs: the type byte's top two bits say 8, 16 or 32.
+// The second is the inflated length of compressed data, 0 for data stored as it is.
 void putChangeForm(Bytes& out, const SavedChangeForm& form, ReferenceIds& references) {
     putReference(out, references.of(form.formId));
     put32(out, form.changeFlags);
-    const std::size_t length = form.data.size();
-    const std::uint8_t width = length < 0x100 ? 0 : length < 0x10000 ? 1 : 2;
+    const Bytes stored = form.compressed ? deflated(form.data) : Bytes{};
+    const Bytes& data = form.compressed ? stored : form.data;
+    const std::size_t length = data.size();
+    const std::size_t inflated = form.compressed ? form.data.size() : 0;
+    const std::size_t wider = std::max(length, inflated);
+    const std::uint8_t width = wider < 0x100 ? 0 : wider < 0x10000 ? 1 : 2;
     out.push_back(static_cast<std::uint8_t>(width << 6 | (form.type & 0x3F)));
     out.push_back(form.version);
-    for (const std::size_t value : {length, std::size_t{0}}) {  // not compressed
+    for (const std::size_t value : {length, inflated}) {
         if (width == 0) out.push_back(static_cast<std::uint8_t>(value));
         if (width == 1) put16(out, static_cast<std::uint16_t>(value));
         if (width == 2) put32(out, static_cast<std::uint32_t>(value));
     }
-    out.insert(out.end(), form.data.begin(), form.data.end());
+    out.insert(out.end(), data.begin(), data.end());
 }
 
 void putRecord(Bytes& out, std::uint32_t type, const Bytes& data) {
@@ -166,9 +188,17 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
     const std::size_t table2At = out.size();
     for (std::uint32_t type = table2First; type <= table2Last; ++type) putRecord(out, type, {});
     const std::size_t changeFormsAt = out.size();
+    const ReferenceIdOf refIdOf = [&](std::uint32_t formId) { return references.of(formId); };
+    for (const SavedInventory& holder : save.inventories)
+        putChangeForm(out, inventoryChangeForm(holder, refIdOf), references);
+    for (const SavedWorldItem& item : save.worldItems)
+        putChangeForm(out, worldItemChangeForm(item, refIdOf), references);
     for (const SavedChangeForm& form : save.changeForms) putChangeForm(out, form, references);
+    const std::size_t changeFormCount =
+        save.inventories.size() + save.worldItems.size() + save.changeForms.size();
     const std::size_t table3At = out.size();
-    for (std::uint32_t type = table3First; type <= table3Last; ++type) putRecord(out, type, {});
+    for (std::uint32_t type = table3First; type <= table3Last; ++type)
+        putRecord(out, type, type == scriptDataType ? save.scriptData : Bytes{});
     const std::size_t formIdsAt = out.size();
     put32(out, static_cast<std::uint32_t>(references.array().size()));
     for (std::uint32_t formId : references.array()) put32(out, formId);
@@ -182,7 +212,7 @@ std::vector<std::uint8_t> encodeGameSave(const GameSaveFile& save) {
         static_cast<std::uint32_t>(changeFormsAt), static_cast<std::uint32_t>(table3At),
         table1Last - table1First + 1, table2Last - table2First + 1,
         // The game states one record fewer for table 3 than it writes.
-        table3Last - table3First, static_cast<std::uint32_t>(save.changeForms.size())};
+        table3Last - table3First, static_cast<std::uint32_t>(changeFormCount)};
     for (std::size_t i = 0; i < std::size(locations); ++i)
         put32At(out, table + 4 * i, locations[i]);
     return out;
@@ -233,6 +263,9 @@ std::optional<GameSaveFile> decodeGameSave(const std::vector<std::uint8_t>& byte
                       .armourEnchantments = {},
                       .potions = {},
                       .poisons = {},
+                      .scriptData = {},
+                      .inventories = {},
+                      .worldItems = {},
                       .changeForms = {}};
     const gamesave::CreatedObjects& created = reading.createdObjects;
     save.weaponEnchantments = takeBack(reading, created.weaponEnchantments);

@@ -1,7 +1,8 @@
 // The game's own save (<name>.ess) in the layout the game writes, as far as this game has
 // anything to keep in it: the header with a small screenshot, the data files, the file
 // location table, the global data (the created objects filled, every other record present and
-// empty), the form-id array, and the change forms it is given (the simulated game makes none).
+// empty), the form-id array, and the change forms: the inventories and items in the world the
+// game keeps (item_change_forms.h), and any others it is given.
 // Nothing in it holds an enchantment's cost or
 // its cost flags: the game works the cost out anew at every load.
 //
@@ -44,13 +45,50 @@ struct SavedCreatedObject {
     std::vector<SavedEffect> effects;
 };
 
-// A form the game changed in play: its header, then its data, not compressed.
+// A form the game changed in play: its header, then its data, which the game stores as a zlib
+// stream when `compressed` (the header then gives both lengths) or as it is.
 struct SavedChangeForm {
     std::uint32_t formId = 0;
     std::uint32_t changeFlags = 0;
     std::uint8_t type = 0;  // the low six bits of the header's type byte
     std::uint8_t version = 74;
     std::vector<std::uint8_t> data;
+    bool compressed = false;
+};
+
+enum class WornIn { no, rightHand, leftHand };
+
+// One stack of an item as the game keeps it: in an inventory, an entry of its own with one
+// extra-data list; in the world, the extras of its own reference.
+struct SavedItem {
+    std::uint32_t baseItem = 0;     // form id: a weapon or apparel, or a potion made in play
+    std::int32_t count = 1;         // the inventory entry's count
+    std::uint16_t stackCount = 1;   // more than 1 writes a count extra
+    std::string name{};             // the name the player gave it; "" for none
+    std::uint32_t enchantment = 0;  // form id; 0 for none
+    std::uint16_t maximumCharge = 0;
+    bool charged = false;
+    float charge = 0.0f;
+    WornIn worn = WornIn::no;
+    std::uint32_t poison = 0;  // form id of a poison on the weapon; 0 for none
+    std::uint32_t poisonDoses = 0;
+};
+
+// A reference whose inventory the game changed: the player (form 0x14), another actor, or a
+// container.
+struct SavedInventory {
+    std::uint32_t formId = 0;
+    bool actor = false;
+    bool compressed = false;
+    std::vector<SavedItem> items;
+};
+
+// An item dropped in the world: a reference created in play, naming its base item.
+struct SavedWorldItem {
+    std::uint32_t formId = 0;  // in the created range
+    std::uint32_t cell = 0;
+    bool compressed = false;
+    SavedItem item;
 };
 
 struct GameSaveFile {
@@ -71,6 +109,13 @@ struct GameSaveFile {
     std::vector<SavedCreatedObject> armourEnchantments;
     std::vector<SavedCreatedObject> potions;
     std::vector<SavedCreatedObject> poisons;
+    // Global data record 1001 of table 3, the scripts' state: on real saves the largest part
+    // after the change forms; empty unless given.
+    std::vector<std::uint8_t> scriptData;
+    // Written as change forms in this order: the inventories, the items in the world, then
+    // changeForms as they are.
+    std::vector<SavedInventory> inventories;
+    std::vector<SavedWorldItem> worldItems;
     std::vector<SavedChangeForm> changeForms;
 };
 

@@ -281,6 +281,7 @@ void GameWorld::dropReference(EnchantmentItem* enchantment) {
             haltf("dropReference of created enchantment 0x%08X, which no item carries",
                   static_cast<unsigned>(enchantment->form.formId));
         --found->references;
+        destroyItemCarrying(enchantment);
         if (found->references != 0 || freedEnchantment_ == FreedEnchantment::staysListed) {
             syncLists();
             return;
@@ -297,6 +298,45 @@ void GameWorld::dropReference(EnchantmentItem* enchantment) {
         return;
     }
     halt("dropReference of an enchantment that is no created one");
+}
+
+GameWorld::ItemHolder& GameWorld::holder(std::uint32_t reference, bool actor) {
+    for (ItemHolder& existing : itemHolders_)
+        if (existing.reference == reference) return existing;
+    return itemHolders_.emplace_back(ItemHolder{reference, actor, {}});
+}
+
+void GameWorld::giveToPlayer(const ItemSpec& item) {
+    holder(playerReference, true).items.push_back(item);
+}
+
+void GameWorld::giveToActor(std::uint32_t actor, const ItemSpec& item) {
+    holder(actor, true).items.push_back(item);
+}
+
+void GameWorld::putInContainer(std::uint32_t container, const ItemSpec& item) {
+    holder(container, false).items.push_back(item);
+}
+
+std::uint32_t GameWorld::dropItem(const ItemSpec& item, std::uint32_t cell) {
+    const std::uint32_t reference = nextCreatedFormId_++;
+    droppedItems_.push_back({reference, cell, item});
+    return reference;
+}
+
+void GameWorld::destroyItemCarrying(const EnchantmentItem* enchantment) {
+    const auto carries = [&](const ItemSpec& item) { return item.enchantment == enchantment; };
+    for (ItemHolder& holder : itemHolders_) {
+        const auto found = std::find_if(holder.items.begin(), holder.items.end(), carries);
+        if (found != holder.items.end()) {
+            holder.items.erase(found);
+            return;
+        }
+    }
+    const auto found =
+        std::find_if(droppedItems_.begin(), droppedItems_.end(),
+                     [&](const DroppedItem& dropped) { return carries(dropped.item); });
+    if (found != droppedItems_.end()) droppedItems_.erase(found);
 }
 
 std::vector<EnchantmentItem*> GameWorld::createdEnchantments() const {

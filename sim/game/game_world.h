@@ -45,6 +45,21 @@ struct EnchantmentSpec {
     std::uint32_t costFlags = 0;
 };
 
+// An item of the world as a scenario places it: a weapon or apparel of a data file (its form id,
+// such as Skyrim.esm's Iron Sword 00012EB7) and what play gave it.
+struct ItemSpec {
+    std::uint32_t baseItem = 0;
+    std::string name{};  // the name the player typed at the enchanting table; "" for none
+    const EnchantmentItem* enchantment = nullptr;
+    std::uint16_t maximumCharge = 0;  // of a weapon's enchantment
+    bool charged = false;
+    float charge = 0.0f;
+    WornIn worn = WornIn::no;
+    std::uint16_t count = 1;  // items in the stack
+};
+
+inline constexpr std::uint32_t playerReference = 0x14;  // the player's reference, of Skyrim.esm
+
 // What the player enchants: the game lists a weapon's enchantment among the weapon
 // enchantments of the PersistentFormManager, anything worn (armour, clothing, rings,
 // necklaces) among the armour enchantments.
@@ -135,6 +150,14 @@ public:
     // The non-null entries of the created enchantments: the weapon list, then the armour list.
     std::vector<EnchantmentItem*> createdEnchantments() const;
 
+    // --- Items, each a stack of its own. The game's save keeps each where the scenario puts it
+    // (world_save.cpp): in the player's inventory, another actor's or a container's, or lying
+    // in the world as a reference the game creates for it (of the created range, given back).
+    void giveToPlayer(const ItemSpec& item);
+    void giveToActor(std::uint32_t actor, const ItemSpec& item);
+    void putInContainer(std::uint32_t container, const ItemSpec& item);
+    std::uint32_t dropItem(const ItemSpec& item, std::uint32_t cell);
+
     // --- Menus. The UIStringHolder's crafting menu name starts as the world's own copy of
     // "Crafting Menu"; set it to anything, null included.
     void setWatchedMenuName(const char* name);
@@ -161,10 +184,11 @@ public:
     void publishSingletons();
 
     // --- The game's own save, in the game's layout (see world_save.cpp): the player-made
-    // enchantments. loadGame, meant for a fresh world set up with the same base effects, brings
-    // them back the way the game does: same form ids, in the same lists, but costIsFixed clear
-    // and the cost computed afresh and higher (reloadedEnchantmentCost). False when the file
-    // cannot be written or read.
+    // enchantments, and the items in their change forms. loadGame, meant for a fresh world set
+    // up with the same base effects, brings the enchantments back the way the game does: same
+    // form ids, in the same lists, but costIsFixed clear and the cost computed afresh and higher
+    // (reloadedEnchantmentCost); the items stay with the scenario, which places them anew.
+    // False when the file cannot be written or read.
     bool saveGame(const std::string& path) const;
     bool loadGame(const std::string& path);
 
@@ -198,6 +222,21 @@ private:
         void publish(GameArray<T>& array, const T& spare);
     };
 
+    // A reference holding items, in the order the world first gave it one.
+    struct ItemHolder {
+        std::uint32_t reference = 0;
+        bool actor = false;
+        std::vector<ItemSpec> items;
+    };
+    struct DroppedItem {
+        std::uint32_t reference = 0;
+        std::uint32_t cell = 0;
+        ItemSpec item;
+    };
+    ItemHolder& holder(std::uint32_t reference, bool actor);
+    // An item destroyed with the last reference to its enchantment.
+    void destroyItemCarrying(const EnchantmentItem* enchantment);
+
     // One enchantment of a save, back in its list as the game makes it at a load.
     void restoreEnchantment(Enchanted list, const SavedCreatedObject& object);
     EnchantmentItem* storeEnchantment(const EnchantmentSpec& wanted,
@@ -228,6 +267,8 @@ private:
     ArrayStorage<CreatedEnchantment> weaponEnchantments_;
     ArrayStorage<CreatedEnchantment> armorEnchantments_;
     std::map<std::uint32_t, TESForm*> formsById_;
+    std::vector<ItemHolder> itemHolders_;
+    std::vector<DroppedItem> droppedItems_;
 
     std::string watchedMenuNameStorage_ = craftingMenu;
     std::vector<SinkRegistration> registrations_;

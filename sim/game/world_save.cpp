@@ -1,7 +1,8 @@
 // The game's own save of what the player made, in the game's layout (game_save_file.h): the
 // created-enchantment lists, weapons' and worn items' apart, each enchantment with its effects
-// and how many items use it. Reloading it reproduces the game's fault that the plug-in exists
-// for: the save holds no cost, so the cost is computed afresh, higher, and costIsFixed is lost.
+// and how many items use it, and the items where the scenario put them, as change forms. Reloading
+// it reproduces the game's fault that the plug-in exists for: the save holds no cost, so the cost
+// is computed afresh, higher, and costIsFixed is lost.
 #include <fstream>
 #include <iterator>
 
@@ -37,6 +38,20 @@ SavedCreatedObject savedObject(const CreatedEnchantment& created) {
     return object;
 }
 
+SavedItem savedItem(const ItemSpec& item) {
+    return {.baseItem = item.baseItem,
+            .count = 1,
+            .stackCount = item.count,
+            .name = item.name,
+            .enchantment = item.enchantment != nullptr ? item.enchantment->form.formId : 0,
+            .maximumCharge = item.maximumCharge,
+            .charged = item.charged,
+            .charge = item.charge,
+            .worn = item.worn,
+            .poison = 0,
+            .poisonDoses = 0};
+}
+
 }  // namespace
 
 bool GameWorld::saveGame(const std::string& path) const {
@@ -48,6 +63,21 @@ bool GameWorld::saveGame(const std::string& path) const {
         if (created.enchantment != nullptr) save.weaponEnchantments.push_back(savedObject(created));
     for (const CreatedEnchantment& created : armorEnchantments_.items)
         if (created.enchantment != nullptr) save.armourEnchantments.push_back(savedObject(created));
+    // The game compresses the actors' forms, which are large; a container's and an item's in
+    // the world are small and stay plain.
+    for (const ItemHolder& holder : itemHolders_) {
+        SavedInventory inventory{.formId = holder.reference,
+                                 .actor = holder.actor,
+                                 .compressed = holder.actor,
+                                 .items = {}};
+        for (const ItemSpec& item : holder.items) inventory.items.push_back(savedItem(item));
+        save.inventories.push_back(std::move(inventory));
+    }
+    for (const DroppedItem& dropped : droppedItems_)
+        save.worldItems.push_back({.formId = dropped.reference,
+                                   .cell = dropped.cell,
+                                   .compressed = false,
+                                   .item = savedItem(dropped.item)});
     const std::vector<std::uint8_t> bytes = encodeGameSave(save);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

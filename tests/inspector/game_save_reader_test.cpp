@@ -18,6 +18,7 @@
 
 #include "inspector/gamesave/reader.h"
 #include "inspector/gamesave/windows_1252.h"
+#include "tests/inspector/save_layout.h"
 
 namespace {
 
@@ -236,46 +237,7 @@ struct SmallSave {
     std::size_t formIdArray, unknownTable3;
 };
 
-class Layout {
-public:
-    Bytes bytes;
-
-    std::size_t at() const { return bytes.size(); }
-    Layout& u8(std::uint8_t value) {
-        bytes.push_back(value);
-        return *this;
-    }
-    Layout& u16(std::uint16_t value) {
-        return u8(static_cast<std::uint8_t>(value)).u8(static_cast<std::uint8_t>(value >> 8));
-    }
-    Layout& u32(std::uint32_t value) {
-        return u16(static_cast<std::uint16_t>(value)).u16(static_cast<std::uint16_t>(value >> 16));
-    }
-    Layout& u64(std::uint64_t value) {
-        return u32(static_cast<std::uint32_t>(value)).u32(static_cast<std::uint32_t>(value >> 32));
-    }
-    Layout& f32(float value) { return u32(std::bit_cast<std::uint32_t>(value)); }
-    Layout& raw(std::string_view text) {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Layout& text(std::string_view text) {
-        return u16(static_cast<std::uint16_t>(text.size())).raw(text);
-    }
-    // Most significant byte first, unlike the file's numbers.
-    Layout& refId(std::uint32_t id) {
-        return u8(static_cast<std::uint8_t>(id >> 16))
-            .u8(static_cast<std::uint8_t>(id >> 8))
-            .u8(static_cast<std::uint8_t>(id));
-    }
-    Layout& effect(std::uint32_t base, float magnitude, std::uint32_t duration, std::uint32_t area,
-                   float cost) {
-        return refId(base).f32(magnitude).u32(duration).u32(area).f32(cost);
-    }
-    void set32(std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-};
+using tests::Layout;
 
 // clang-format off
 SmallSave layOutSmallSave() {
@@ -317,7 +279,8 @@ SmallSave layOutSmallSave() {
     s.table2 = o.at();
     o.u32(100).u32(3).raw("abc");
     s.changeForms = o.at();
-    o.refId(0x400014).u32(0x80000000).u8(0x01).u8(74).u8(3).u8(0).raw("xyz");
+    // The player: an actor reference's 8 bytes, then its own extra-data list, empty.
+    o.refId(0x400014).u32(0x80000000).u8(0x01).u8(74).u8(9).u8(0).u32(0).u32(0x300021A2).u8(0);
     s.secondChangeForm = o.at();
     o.refId(0x800801).u32(1).u8(0x40 | 0x02).u8(74).u16(4).u16(10).raw("zlib");
     s.thirdChangeForm = o.at();
