@@ -25,7 +25,11 @@ constexpr const char* namesFromTheStack =
     ": it reads names of lengths it never read, and whether the game crashes depends on what lies "
     "on its stack";
 
-std::string quoted(std::uint32_t type) { return "'" + cosave::fourCharacters(type) + "'"; }
+std::string quoted(std::uint32_t type) {
+    std::string text(1, '\'');
+    text.append(cosave::fourCharacters(type)).push_back('\'');
+    return text;
+}
 
 // 'MODS': an 8-bit count of data files, then each name as a 16-bit length and its characters.
 // The reader reads each name whole, up to 65,535 bytes, into its buffer, wherever the record
