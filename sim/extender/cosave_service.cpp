@@ -11,6 +11,7 @@
 #include "sim/base/halt.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
+#include "sim/extender/extender_load.h"
 
 namespace sim {
 
@@ -109,7 +110,6 @@ void CosaveService::setUniqueId(PluginHandle handle, std::uint32_t uniqueId) {
               static_cast<unsigned>(uniqueId));
     assigned.hasUniqueId = true;
     assigned.uniqueId = uniqueId;
-    assigned.idTakenAt = ++uniqueIdsTaken_;
 }
 
 void CosaveService::setCallback(CosaveOp op, PluginHandle handle, SerializationCallback callback) {
@@ -143,19 +143,26 @@ void CosaveService::appendToBlock(const void* buffer, std::uint32_t length) {
     block_->insert(block_->end(), from, from + length);
 }
 
-// The write calls answer true and act wherever they are called. Outside a save they move the
-// position of the co-save file the extender holds: the next save or load sets it anew, but a
-// load reading the file would read on from the wrong place, so a write during a load halts.
-void CosaveService::haltIfLoading(const char* call) const {
+// The write calls answer true and act wherever they are called. Outside a save and a load they
+// move the position of the co-save file the extender holds, which the next save or load sets
+// anew. Opening a record acts on the reading state as well, which a load is still using, and the
+// last load may have left a record open in it.
+void CosaveService::haltIfOpeningDamages(const char* call) const {
     if (file_ != nullptr)
-        haltf(
-            "%s during a load: it moves the co-save's position under the load's reading, "
-            "which then reads from the wrong place",
-            call);
+        halt(std::string(call) +
+             " during a load: the co-save is open only for reading, and the call damages the "
+             "reading: it skips the 12 bytes of the header it means to write, adds one to the "
+             "block's record count and replaces the current header with an empty one; with a "
+             "record open it also adds that record's size to the block's length, so the next "
+             "block is looked for in the wrong place");
+    if (block_ == nullptr && loadLeftLastRecordOpen_)
+        halt(std::string(call) +
+             " after a load that ended with a record open and its block's record count used "
+             "up: the extender fails an assertion and the game crashes");
 }
 
 bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
-    haltIfLoading("OpenRecord");
+    haltIfOpeningDamages("OpenRecord");
     const bool opened = !openRecordRefuses_;
     calls_.push_back(
         {.op = CosaveOp::openRecord, .type = type, .version = version, .result = opened});
@@ -168,11 +175,11 @@ bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
     return true;
 }
 
-// Before the plug-in's first record of a save its block has no header yet: the bytes would
-// land in the file outside any block, where the load reads them as a block header, and every
-// block after them, the plug-in's own included, would be lost to the game.
+// During a load the write fails and the position stays: nothing changes. Before the plug-in's
+// first record of a save its block has no header yet: the bytes would land in the file outside
+// any block, where the load reads them as a block header, and every block after them, the
+// plug-in's own included, would be lost to the game.
 bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
-    haltIfLoading("WriteRecordData");
     calls_.push_back({.op = CosaveOp::writeRecordData, .length = length, .result = 1});
     if (block_ == nullptr) return true;
     if (!writingRecord_)
@@ -185,7 +192,7 @@ bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
 
 bool CosaveService::writeRecord(std::uint32_t type, std::uint32_t version, const void* buffer,
                                 std::uint32_t length) {
-    haltIfLoading("WriteRecord");
+    haltIfOpeningDamages("WriteRecord");
     calls_.push_back(
         {.op = CosaveOp::writeRecord, .type = type, .version = version, .length = length});
     return openRecord(type, version) && writeRecordData(buffer, length);
@@ -198,6 +205,7 @@ void CosaveService::revert() {
 }
 
 std::vector<std::uint8_t> CosaveService::save(const std::vector<std::string>& dataFiles) {
+    loadLeftLastRecordOpen_ = false;
     std::vector<std::uint8_t> blocks;
     std::uint32_t blockCount = 0;
     const CosaveBlock own = extenderBlock(dataFiles);
@@ -239,20 +247,19 @@ void CosaveService::copyFromFile(void* into, std::uint32_t length, std::uint32_t
     position_ += length;
 }
 
-bool CosaveService::nextRecord(RecordHeader& header, bool& headerCopied) {
+bool CosaveService::nextRecord(RecordHeader& header, std::uint32_t& headerCopied) {
     if (recordOpen_) {
         position_ += current_.length;
-        --recordsLeft_;
         recordOpen_ = false;
     }
     if (recordsLeft_ == 0) return false;
-    // The header is read over the last one: past the end of the file it keeps what that left.
+    --recordsLeft_;
+    // The header is read over the last one: past the end of the file it keeps what that left,
+    // what was left unread of it included.
     std::vector<std::uint8_t> bytes;
     for (std::uint32_t field : {current_.type, current_.version, current_.length})
         put32(bytes, field);
-    std::uint32_t copied = 0;
-    copyFromFile(bytes.data(), recordHeaderSize, copied);
-    headerCopied = copied == recordHeaderSize;
+    copyFromFile(bytes.data(), recordHeaderSize, headerCopied);
     current_ = {get32(bytes, 0), get32(bytes, 4), get32(bytes, 8)};
     recordOpen_ = true;
     header = current_;
@@ -271,7 +278,7 @@ bool CosaveService::getNextRecordInfo(std::uint32_t* type, std::uint32_t* versio
     if (type == nullptr || version == nullptr || length == nullptr)
         halt("GetNextRecordInfo with a null pointer for the type, version or length");
     RecordHeader header;
-    bool headerCopied = false;
+    std::uint32_t headerCopied = 0;
     const bool found = nextRecord(header, headerCopied);
     CosaveCall call{.op = CosaveOp::getNextRecordInfo, .result = found};
     if (found) {
@@ -309,41 +316,63 @@ bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut
     return true;
 }
 
-// The extender's own load asks for its records until the block's count runs out, reading each
-// whole, whatever the file gives: a cut own block leaves no record counted, as a whole one does.
-// Once the file has ended, every record still counted shows the same header and reads nothing,
-// so the count left is used up at once; the reading state ends as the extender's would.
-void CosaveService::readOwnBlock() {
+// The extender's own load asks for its records until the block's count runs out, whatever the
+// file gives, each read by the reader its type names: a cut own block leaves no record counted,
+// as a whole one does. Once the file has ended, every record still counted shows the same header
+// and reads nothing, so the count left is used up at once; the reading state ends as the
+// extender's would.
+std::string CosaveService::runOwnLoad(bool onItsBlock) {
     RecordHeader header;
-    bool headerCopied = false;
+    std::uint32_t headerCopied = 0;
     while (nextRecord(header, headerCopied)) {
-        position_ += current_.length;  // read whole into the extender's own state
-        current_.length = 0;
-        if (position_ >= file_->size()) recordsLeft_ = 1;  // this record is the last that counts
+        OwnRecordRead read;
+        if (headerCopied == 0) {
+            read = readOwnRecordAgain(current_.type, current_.length);
+            recordsLeft_ = 0;
+        } else {
+            const auto from =
+                static_cast<std::size_t>(std::min<std::uint64_t>(position_, file_->size()));
+            read = readOwnRecord(current_.type, current_.length,
+                                 filebytes::Bytes(*file_).subspan(from));
+        }
+        if (!read.crash.empty())
+            return (onItsBlock ? "the game crashes reading the script extender's own block: "
+                               : "the game crashes in the script extender's own load, reading "
+                                 "the records the last block left: ") +
+                   read.crash;
+        position_ += read.bytesRead;
+        current_.length -= read.bytesRead;
     }
+    return {};
 }
 
-std::map<PluginHandle, CosaveService::Plugin>::const_iterator CosaveService::blockHolder(
-    std::uint32_t uniqueId) const {
-    auto holder = plugins_.end();
-    for (auto each = plugins_.begin(); each != plugins_.end(); ++each)
-        if (each->second.hasUniqueId && each->second.uniqueId == uniqueId &&
-            (holder == plugins_.end() || each->second.idTakenAt > holder->second.idTakenAt))
-            holder = each;
+std::optional<PluginHandle> CosaveService::blockHolder(std::uint32_t uniqueId) const {
+    std::optional<PluginHandle> holder;
+    for (const auto& [handle, each] : plugins_)  // in handle order: the last found is the highest
+        if (each.hasUniqueId && each.uniqueId == uniqueId) holder = handle;
     return holder;
 }
 
-bool CosaveService::load(const std::vector<std::uint8_t>* file) {
+LoadResult CosaveService::load(const std::vector<std::uint8_t>* file) {
     revert();
-    if (file == nullptr || file->size() < fileHeaderSize) return false;
+    // A file of 8 to 19 bytes with a sound signature and version is refused too, although the
+    // extender reads the rest of its header from its stack and may go on: that cannot be modelled.
+    if (file == nullptr || file->size() < fileHeaderSize) return {};
     const std::uint32_t formatVersion = get32(*file, 4);
     if (get32(*file, 0) != cosaveSignature || formatVersion == 0 ||
         formatVersion > cosaveFormatVersion)
-        return false;
+        return {};
 
     file_ = file;
     position_ = fileHeaderSize;
+    loadLeftLastRecordOpen_ = false;
+    const auto crashed = [this](std::string crash) {
+        file_ = nullptr;
+        recordOpen_ = false;
+        return LoadResult{LoadEnd::gameCrashed, std::move(crash)};
+    };
     std::map<PluginHandle, bool> hadBlock;
+    bool ownHadBlock = false;
     while (position_ <= file->size() && file->size() - position_ >= blockHeaderSize) {
         const auto at = static_cast<std::size_t>(position_);
         const std::uint32_t uniqueId = get32(*file, at);
@@ -352,17 +381,24 @@ bool CosaveService::load(const std::vector<std::uint8_t>* file) {
         position_ += blockHeaderSize;
         const std::uint64_t blockEnd = position_ + length;
         recordOpen_ = false;
-        if (uniqueId == extenderUniqueId) readOwnBlock();
-        // Of plug-ins that took the same unique id, only the last one gets the block.
-        const auto holder = blockHolder(uniqueId);
-        if (holder != plugins_.end()) {
-            hadBlock[holder->first] = true;
-            if (holder->second.load != nullptr) {
+        const std::optional<PluginHandle> holder = blockHolder(uniqueId);
+        if (holder) {
+            hadBlock[*holder] = true;
+            const SerializationCallback holdersLoad = plugins_.at(*holder).load;
+            if (holdersLoad != nullptr) {
                 loadCallbackStarts_.push_back(calls_.size());
-                runCallback(holder->second.load, "a plug-in's load callback");
+                runCallback(holdersLoad, "a plug-in's load callback");
             }
+        } else if (uniqueId == extenderUniqueId) {
+            ownHadBlock = true;
+            std::string crash = runOwnLoad(true);
+            if (!crash.empty()) return crashed(std::move(crash));
         }
         position_ = blockEnd;
+    }
+    if (!ownHadBlock) {
+        std::string crash = runOwnLoad(false);
+        if (!crash.empty()) return crashed(std::move(crash));
     }
     const auto plugins = plugins_;
     for (const auto& [handle, each] : plugins) {
@@ -370,8 +406,9 @@ bool CosaveService::load(const std::vector<std::uint8_t>* file) {
         loadCallbackStarts_.push_back(calls_.size());
         runCallback(each.load, "a plug-in's load callback");
     }
+    loadLeftLastRecordOpen_ = recordOpen_ && recordsLeft_ == 0;
     file_ = nullptr;
-    return true;
+    return {LoadEnd::loaded, {}};
 }
 
 }  // namespace sim

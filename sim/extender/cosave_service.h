@@ -1,29 +1,36 @@
 // The script extender's co-save service (interface 3) with the extender's own rules. At a save
 // it writes the file as it goes: its own block first, then a block for each plug-in whose save
 // callback opened a record. At a load it walks the file's bytes with one reading state for the
-// whole game, shared by its own block and every plug-in's load callback:
+// whole game, shared by its own load callback and every plug-in's:
 //   - a read is cut to what the current record's header says is left and reports that length,
 //     whatever the file gave; past the end of the file nothing is copied and the caller's
 //     buffer keeps its bytes;
 //   - moving to the next record skips what was left unread and answers false once the block's
 //     record count is used up; a header read past the end of the file leaves the last header
-//     in place, so it is shown again;
-//   - the extender's own block is read by asking for its records until the count runs out,
-//     even when the file ends inside it;
+//     in place, with what was left unread of it, so it is shown again;
+//   - each block goes to the load callback of the plug-in of the highest handle among those
+//     that took its unique id; the extender's own load (handle 0, unique id 0) gets block 0
+//     unless a plug-in took that id too, and asks for its records until the count runs out,
+//     even when the file ends inside them (extender_load.h: what each of its readers reads);
 //   - after a load callback the file is set to the end of that block, whatever was read;
-//   - the plug-ins without a block get their load callback last, the state not reset.
-// The write calls answer true wherever they are called; outside a save they only move the
-// position of the co-save file, which the next save or load sets anew.
-// Reading with no record open, assigning a unique id twice, writing during a load and appending
-// data before a save's first record halt the game (halt.h). Of plug-ins that took one unique
-// id, only the last gets its block at a load; the others are called with the plug-ins that had
-// no block.
+//   - the load callbacks without a block run last, in handle order (so the extender's own
+//     first), the state not reset.
+// The write calls answer true wherever they are called. Outside a save and a load they only move
+// the position of the co-save file, which the next save or load sets anew; during a load,
+// appending data changes nothing, as the file is open only for reading.
+// Where the game would crash or its reading be damaged, the game halts (halt.h): reading with
+// no record open, assigning a unique id twice, opening a record during a load, or after a load
+// that ended with a record open and its block's count used up, appending data before a save's
+// first record. A crash in the extender's own load, which comes from the file and not from a
+// plug-in, ends the load instead and is told in its result; ScriptExtender halts on it unless
+// its caller asked to be told.
 // Its functions are plain cdecl functions without a context argument, so they serve the one
 // service that exists at a time. ScriptExtender owns it.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +67,18 @@ struct CosaveCall {
     std::vector<std::uint8_t> bytes{};  // readRecordData: those bytes
 };
 
+// What a load came to.
+enum class LoadEnd {
+    refused,      // no co-save, or a header the extender refuses: only the revert callbacks ran
+    loaded,       // the load callbacks ran
+    gameCrashed,  // in the extender's own load: the callbacks after it never ran
+};
+
+struct LoadResult {
+    LoadEnd end = LoadEnd::refused;
+    std::string crash;  // gameCrashed: where and why
+};
+
 class CosaveService {
 public:
     // Ends the process if another service exists.
@@ -93,8 +112,8 @@ public:
     // each plug-in that opened at least one record.
     std::vector<std::uint8_t> save(const std::vector<std::string>& dataFiles);
     // revert(), then, when there is a file whose header is sound, the load callbacks as the
-    // extender makes them. False when no load callback ran.
-    bool load(const std::vector<std::uint8_t>* file);
+    // extender makes them, its own among them.
+    LoadResult load(const std::vector<std::uint8_t>* file);
 
     // The service's functions, as the interface's members call them.
     void setUniqueId(PluginHandle handle, std::uint32_t uniqueId);
@@ -116,7 +135,6 @@ private:
         SerializationCallback revert = nullptr;
         SerializationCallback save = nullptr;
         SerializationCallback load = nullptr;
-        std::uint64_t idTakenAt = 0;  // the order of SetUniqueID calls, from 1
     };
     struct RecordHeader {
         std::uint32_t type = 0;
@@ -126,26 +144,28 @@ private:
 
     Plugin& plugin(PluginHandle handle, const char* call);
     void runCallback(SerializationCallback callback, const char* what);
-    void haltIfLoading(const char* call) const;
+    void haltIfOpeningDamages(const char* call) const;
     void closeWrittenRecord();
     void appendToBlock(const void* buffer, std::uint32_t length);
     // The reading state's own moves, shared by the plug-ins' calls and the extender's reading
     // of its own block.
-    // False when the block's records are used up; headerCopied tells whether the file still
-    // held the header.
-    bool nextRecord(RecordHeader& header, bool& headerCopied);
+    // False when the block's records are used up; headerCopied: how many of the header's bytes
+    // the file still held.
+    bool nextRecord(RecordHeader& header, std::uint32_t& headerCopied);
     std::uint32_t readData(void* buffer, std::uint32_t length, std::uint32_t& copied);
     void copyFromFile(void* into, std::uint32_t length, std::uint32_t& copied);
-    void readOwnBlock();
-    // The plug-in that gets the block of that unique id, or plugins_.end().
-    std::map<PluginHandle, Plugin>::const_iterator blockHolder(std::uint32_t uniqueId) const;
+    // The extender's own load callback; the crash it ends in, or empty. onItsBlock: false when
+    // it runs among the load callbacks without a block.
+    std::string runOwnLoad(bool onItsBlock);
+    // The plug-in that gets the block of that unique id: of those that took it, the one of the
+    // highest handle. None: the block is the extender's own (unique id 0) or no one's.
+    std::optional<PluginHandle> blockHolder(std::uint32_t uniqueId) const;
 
     SKSESerializationInterface interface_{};
     std::map<PluginHandle, Plugin> plugins_;
     std::vector<CosaveCall> calls_;
     std::vector<std::size_t> loadCallbackStarts_;
     bool openRecordRefuses_ = false;
-    std::uint64_t uniqueIdsTaken_ = 0;
 
     // The save in progress: the block of the plug-in being called.
     std::vector<std::uint8_t>* block_ = nullptr;
@@ -154,12 +174,16 @@ private:
     std::size_t writtenHeaderAt_ = 0;
 
     // The reading state. Offsets are 64-bit: skipping what a damaged header claims can take
-    // the position far past the end of the file.
+    // the position far past the end of the file. recordsLeft_ is the block's count, less one for
+    // each header read.
     const std::vector<std::uint8_t>* file_ = nullptr;
     std::uint64_t position_ = 0;
     std::uint32_t recordsLeft_ = 0;
     bool recordOpen_ = false;
     RecordHeader current_;
+    // The last load ended with a record open and its block's count used up; the next save or
+    // load sets the state anew.
+    bool loadLeftLastRecordOpen_ = false;
 };
 
 }  // namespace sim

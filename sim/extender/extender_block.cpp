@@ -22,6 +22,7 @@ constexpr OwnRecord ownRecords[] = {
     {fourCharacterCode("FUNQ"), 4, false}, {fourCharacterCode("WLST"), 12, false},
     {fourCharacterCode("____"), 0, false}};
 constexpr std::uint32_t registrationsEnd = fourCharacterCode("REGE");
+constexpr std::uint32_t registration = fourCharacterCode("REGS");
 
 }  // namespace
 
@@ -33,6 +34,13 @@ CosaveBlock extenderBlock(const std::vector<std::string>& dataFiles) {
         if (own.registrationKind) block.records.push_back(makeRecord(registrationsEnd, 1, {}));
     }
     return block;
+}
+
+bool isExtenderRecordType(std::uint32_t type) {
+    if (type == modListRecord || type == registration || type == registrationsEnd) return true;
+    for (const OwnRecord& own : ownRecords)
+        if (own.type == type) return true;
+    return false;
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 // simulated game's scripts register for nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,9 @@
 namespace sim {
 
 CosaveBlock extenderBlock(const std::vector<std::string>& dataFiles);
+
+// The types of the records the extender writes into its own block ('MODS', 'REGS', 'REGE' and
+// the rest): those its own load has a reader for.
+bool isExtenderRecordType(std::uint32_t type);
 
 }  // namespace sim

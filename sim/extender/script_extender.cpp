@@ -137,7 +137,7 @@ bool ScriptExtender::loadGame(const std::string& savePath) {
     if (!exists) {
         lastLoaded_ = CosaveReading{};
         lastLoaded_.problems.push_back("no co-save file");
-        return service_.load(nullptr);
+        return service_.load(nullptr).end == LoadEnd::loaded;
     }
     return loadCosaveBytes(bytes);
 }
@@ -147,6 +147,12 @@ bool ScriptExtender::loadCosave(const CosaveFile& file) {
 }
 
 bool ScriptExtender::loadCosaveBytes(const std::vector<std::uint8_t>& bytes) {
+    const LoadResult result = loadCosaveBytesTellingACrash(bytes);
+    if (result.end == LoadEnd::gameCrashed) halt(result.crash);
+    return result.end == LoadEnd::loaded;
+}
+
+LoadResult ScriptExtender::loadCosaveBytesTellingACrash(const std::vector<std::uint8_t>& bytes) {
     lastLoaded_ = decodeCosave(bytes);
     return service_.load(&bytes);
 }

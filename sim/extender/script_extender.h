@@ -93,9 +93,14 @@ public:
     // revert callbacks run and the answer is false.
     bool loadGame(const std::string& savePath);
     // The same over contents given directly: any records under any unique id, or any bytes.
-    // True when the header was sound and the load callbacks ran.
+    // True when the header was sound and the load callbacks ran. Where the game crashes in the
+    // extender's own load, it halts, naming the record.
     bool loadCosave(const CosaveFile& file);
     bool loadCosaveBytes(const std::vector<std::uint8_t>& bytes);
+    // The same for a caller that loads damaged files and goes on: a crash of the game in the
+    // extender's own load ends the load and is told in the result instead. Every other halt
+    // still ends the process.
+    LoadResult loadCosaveBytesTellingACrash(const std::vector<std::uint8_t>& bytes);
 
     // What the last collectCosave or saveGame produced, and what the last load read.
     const CosaveFile& lastSaved() const { return lastSaved_; }

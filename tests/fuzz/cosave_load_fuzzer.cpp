@@ -5,6 +5,10 @@
 // trip a sanitizer, must end after a number of reads bounded by the file, and must do exactly
 // what load_model.h works out from the host's answers: the same log lines, the same costs and
 // flags on the enchantments, and a next save that holds exactly the entries applied.
+// A file may make the game itself crash, in the extender's own load (a damaged record of its
+// own block, say): the load ends there, and what ran before must still be right. When that was
+// before any load callback, no load callback ran and nothing changed. Every other halt of the
+// simulated game is a failure. At the end the fuzzer tells how many inputs ended in that crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,22 @@ constexpr unsigned inputsPerPlugin = 10000;
 
 std::uint32_t costBefore(std::uint32_t i) { return 5000 + i; }
 constexpr std::uint32_t flagsBefore = 0x10;
+
+// The inputs that ended in the game's own crash, before any load callback and after some.
+struct CrashCounts {
+    unsigned long inputs = 0;
+    unsigned long beforeAnyCallback = 0;
+    unsigned long afterSome = 0;
+};
+CrashCounts crashCounts;
+
+void tellCrashCounts() {
+    std::fprintf(stderr,
+                 "cosave_load_fuzzer: %lu inputs, %lu ended in the game's own crash in the "
+                 "extender's own load (%lu before any load callback, %lu after Sigilward's)\n",
+                 crashCounts.inputs, crashCounts.beforeAnyCallback + crashCounts.afterSome,
+                 crashCounts.beforeAnyCallback, crashCounts.afterSome);
+}
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "cosave_load_fuzzer: %s\n", why.c_str());
@@ -79,6 +99,7 @@ public:
         settle_ =
             sim::encodeCosave(sim::CosaveFile{.blocks = {sim::extenderBlock({"Skyrim.esm"})}});
         startPlugin();
+        std::atexit(tellCrashCounts);
     }
 
     void load(const std::uint8_t* data, std::size_t size) {
@@ -94,8 +115,20 @@ public:
         const long logBefore = logSize();
         extender_.clearCosaveCalls();
 
-        extender_.loadCosaveBytes(std::vector<std::uint8_t>(data, data + size));
+        const sim::LoadResult result =
+            extender_.loadCosaveBytesTellingACrash(std::vector<std::uint8_t>(data, data + size));
 
+        ++crashCounts.inputs;
+        if (result.end == sim::LoadEnd::gameCrashed) {
+            if (extender_.loadCallbackStarts().empty()) {
+                ++crashCounts.beforeAnyCallback;
+                if (!extender_.cosaveCalls().empty())
+                    fail("the game crashed before any load callback, yet the plug-in made calls\n" +
+                         describe(extender_.cosaveCalls()));
+            } else {
+                ++crashCounts.afterSome;
+            }
+        }
         check(size, logBefore);
     }
 

@@ -89,6 +89,17 @@ int main(int argc, char** argv) {
     write("cut-in-an-entry", cut);
     write("header-only", sim::encodeFileHeader(sim::CosaveFile{}, 0));
 
+    // The game crashes in the extender's own load: a name in its 'MODS' record runs past the
+    // record's end.
+    sim::CosaveFile crashing = cosaveOf({ours({data(three)})});
+    crashing.blocks.front().records.front().data[1] = 0xFF;
+    file("own-name-past-its-record", crashing);
+    // No block of the extender's: its own load runs after Sigilward's, on what the last block,
+    // of a plug-in not installed, left counted.
+    file("without-the-extenders-block",
+         sim::CosaveFile{.blocks = {ours({data(three)}),
+                                    {sim::fourCharacterCode("ABCD"), {data({three[1]})}}}});
+
     std::printf("wrote %d seeds to %s\n", written, folder.c_str());
-    return written == 16 ? 0 : 1;
+    return written == 18 ? 0 : 1;
 }

@@ -1,14 +1,19 @@
 // What the script extender itself does around Sigilward's co-save: the list of data files at
-// the head of its own block, and loads of a co-save it cannot use, which call no load callback
-// but revert every plug-in first.
+// the head of its own block, loads of a co-save it cannot use, which call no load callback but
+// revert every plug-in first, its own load callback among the plug-ins' at a load, and the
+// crash of the game where a damaged own block makes it crash.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
+#include "sim/base/calling_conventions.h"
 #include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
 
@@ -58,6 +63,10 @@ void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
 
 const UnusableCase unusableCases[] = {
     {"NoCosaveFile", [](std::vector<std::uint8_t>&) {}, false},
+    // The extender reads the rest of such a header from its stack and might go on: what it then
+    // does cannot be told, and the simulated one refuses the file.
+    {"HeaderCutAfterItsVersion", [](std::vector<std::uint8_t>& b) { b.resize(8); }, true},
+    {"HeaderCutBeforeItsLastByte", [](std::vector<std::uint8_t>& b) { b.resize(19); }, true},
     {"SignatureSKSF", [](std::vector<std::uint8_t>& b) { b[3] = 'F'; }, true},
     {"FormatVersion0", [](std::vector<std::uint8_t>& b) { put32(b, 4, 0); }, true},
     {"FormatVersion2", [](std::vector<std::uint8_t>& b) { put32(b, 4, 2); }, true},
@@ -99,5 +108,239 @@ TEST_P(UnusableCosave, RevertsSigilwardAndCallsNoLoadCallback) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableCosave, ::testing::ValuesIn(unusableCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+const std::string loading = "Initializing...\nLoading...\n";
+const std::string patchedOne = "  1 Enchantment Records Successfully Patched.\n\n";
+constexpr std::uint32_t notInstalled = filebytes::fourCharacterCode("ABCD");
+
+// A co-save without a block of the extender's: its own load runs first among the load callbacks
+// without a block and uses up the count the last block left. That block is another plug-in's,
+// which read one record's header and stopped; Sigilward, called after the extender, finds no
+// record, as the host answers, and changes nothing.
+void SIM_CDECL firstHeaderOnly(sim::SKSESerializationInterface* cosave) {
+    std::uint32_t type = 0, version = 0, length = 0;
+    cosave->getNextRecordInfo(&type, &version, &length);
+}
+
+TEST(ExtendersOwnLoad, WithoutItsBlockUsesUpTheLastBlocksCountBeforeSigilwardsLoad) {
+    constexpr sim::PluginHandle other = 2;
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    run.extender.admitOtherPlugin(other);
+    run.extender.serializationInterface()->setUniqueId(other, notInstalled);
+    run.extender.serializationInterface()->setLoadCallback(other, firstHeaderOnly);
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile file;
+    file.blocks.push_back({notInstalled,
+                           {session::dataRecord({{0xFF000800, 1, 410, 0, 0}}),
+                            session::dataRecord({{0xFF000800, 1, 411, 0, 0}})}});
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    EXPECT_EQ(afterBanner(home.readLog()), loading);
+    ASSERT_EQ(run.extender.loadCallbackStarts(), (std::vector<std::size_t>{0, 1}));
+    const sim::CosaveCall& sigilwards = run.extender.cosaveCalls().at(1);
+    EXPECT_EQ(sigilwards.op, sim::CosaveOp::getNextRecordInfo);
+    EXPECT_EQ(sigilwards.result, 0u);
+    EXPECT_EQ(made->cost, 5000u);
+}
+
+// After the extender's own load the header shown past the end of the file is its last record's,
+// with what its reader left unread of it. Its block is followed by one of a plug-in that is not
+// installed, under whose count Sigilward, without a block, is shown that header. Sigilward
+// reports a record of another type; of a record of its own type it reads what the header says is
+// left, gets nothing from past the end of the file, and reports that. It changes nothing.
+struct LeftOverCase {
+    const char* name;
+    sim::CosaveRecord lastRecord;  // of the extender's block, after its list of data files
+    std::uint32_t lengthShown;
+    std::string logAfterLoading;
+};
+
+std::vector<std::uint8_t> modListWithSpareBytes() {
+    std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm"});
+    data.insert(data.end(), {1, 2, 3, 4, 5, 6});
+    return data;
+}
+
+const LeftOverCase leftOverCases[] = {
+    // The reader of 'MODS' reads its names and leaves the rest.
+    {"DataFileListWithBytesPastItsNames",
+     sim::makeRecord(sim::modListRecord, sim::modListVersion, modListWithSpareBytes()), 6,
+     "Error Reading From Cosave: UNHANDLED TYPE 4D4F4453, Aborting...\n\n"},
+    // A record of a type the extender has no reader for stays unread.
+    {"RecordOfATypeItHasNoReaderFor", session::dataRecord({{0xFF000800, 1, 410, 0, 0}}), 20,
+     "Error Reading From Cosave: INVALID CHUNK SIZE (0 Expected 20) -- Data Entry Will Be "
+     "Skipped.\n"},
+};
+
+void PrintTo(const LeftOverCase& c, std::ostream* out) { *out << c.name; }
+
+class HeaderAfterTheExtendersLoad : public ::testing::TestWithParam<LeftOverCase> {};
+
+TEST_P(HeaderAfterTheExtendersLoad, ShowsWhatItsReaderLeftUnread) {
+    const LeftOverCase& c = GetParam();
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile file;
+    file.blocks.push_back(sim::extenderBlock({"Skyrim.esm"}));
+    file.blocks[0].records.push_back(c.lastRecord);
+    file.blocks.push_back({notInstalled, {sim::makeRecord(notInstalled, 1, {})}});
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    const sim::CosaveCall& shown = run.extender.cosaveCalls().at(0);
+    EXPECT_EQ(shown.op, sim::CosaveOp::getNextRecordInfo);
+    EXPECT_EQ(shown.result, 1u);
+    EXPECT_EQ(shown.type, c.lastRecord.type);
+    EXPECT_EQ(shown.length, c.lengthShown);
+    EXPECT_EQ(afterBanner(home.readLog()), loading + c.logAfterLoading);
+    EXPECT_EQ(made->cost, 5000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HeaderAfterTheExtendersLoad, ::testing::ValuesIn(leftOverCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A damaged record of the extender's own block crashes the game in its own load, before any
+// plug-in's load callback runs; the load ends there. Sigilward was reverted, as at every load,
+// and nothing else happened to it.
+struct CrashCase {
+    const char* name;
+    std::function<void(sim::CosaveBlock& own)> damage;
+    std::string crash;
+};
+
+sim::CosaveRecord& ownRecord(sim::CosaveBlock& own, const char (&type)[5]) {
+    for (sim::CosaveRecord& record : own.records)
+        if (record.type == filebytes::fourCharacterCode(type)) return record;
+    throw std::logic_error("no such record in the extender's block");
+}
+
+void setData(sim::CosaveRecord& record, std::vector<std::uint8_t> data) {
+    record.data = std::move(data);
+    record.length = static_cast<std::uint32_t>(record.data.size());
+}
+
+std::vector<std::uint8_t> bytesOf(std::initializer_list<std::uint32_t> numbers) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t number : numbers) filebytes::put32(out, number);
+    return out;
+}
+
+const std::string ownBlock = "the game crashes reading the script extender's own block: ";
+
+const CrashCase crashCases[] = {
+    {"ModsNamePastItsRecord",
+     [](sim::CosaveBlock& own) {
+         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
+         data[13] = 40;  // the second name's length
+         setData(ownRecord(own, "MODS"), data);
+     },
+     ownBlock + "name 2 of its 'MODS' record is 40 bytes long, past the record's end (10 bytes "
+                "left)"},
+    {"ModsNameLongerThanTheBuffer",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "MODS"), sim::encodeModList({std::string(300, 'A')}));
+     },
+     ownBlock + "name 1 of its 'MODS' record is 300 bytes long, read whole into a buffer of 260 "
+                "bytes"},
+    {"ModsCountPastItsNames",
+     [](sim::CosaveBlock& own) {
+         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
+         data[0] = 3;
+         setData(ownRecord(own, "MODS"), data);
+     },
+     ownBlock + "its 'MODS' record counts 3 data files but ends before the length of name 3"},
+    {"ObmgCountPastItsRecord",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "OBMG"), bytesOf({5, 0}));
+     },
+     ownBlock + "its 'OBMG' record has a count of 5 and 4 bytes after it"},
+    {"FunqCountPastItsRecord",
+     [](sim::CosaveBlock& own) { setData(ownRecord(own, "FUNQ"), bytesOf({1})); },
+     ownBlock + "its 'FUNQ' record has a count of 1 and 0 bytes after it"},
+    {"WlstCountPastItsRecord",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "WLST"), bytesOf({9, 0, 0}));
+     },
+     ownBlock + "its 'WLST' record has a count of 9 and 8 bytes after it"},
+    {"ObmgTooShortForItsCount",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "OBMG"), {1, 0});
+     },
+     ownBlock + "its 'OBMG' record is cut short inside its count, which is then what lay on "
+                "its stack"},
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedOwnBlock : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(DamagedOwnBlock, CrashesTheGameBeforeAnyLoadCallback) {
+    const CrashCase& c = GetParam();
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    sim::EnchantmentItem* made = run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    ASSERT_TRUE(run.extender.loadCosave(
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})})));
+    made->cost = 5000;
+    sim::CosaveFile damaged =
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 420, 0, 0}})});
+    c.damage(damaged.blocks.front());
+    const std::string logBefore = home.readLog();
+    run.extender.clearCosaveCalls();
+
+    const sim::LoadResult result =
+        run.extender.loadCosaveBytesTellingACrash(sim::encodeCosave(damaged));
+
+    EXPECT_EQ(result.end, sim::LoadEnd::gameCrashed);
+    EXPECT_EQ(result.crash.substr(0, c.crash.size()), c.crash);
+    EXPECT_TRUE(run.extender.loadCallbackStarts().empty());
+    EXPECT_TRUE(run.extender.cosaveCalls().empty());
+    EXPECT_EQ(home.readLog(), logBefore + "Initializing...\n");
+    EXPECT_EQ(made->cost, 5000u);
+    EXPECT_EQ(run.extender.collectCosave().block(tests::sigilwardUniqueId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, DamagedOwnBlock, ::testing::ValuesIn(crashCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Without a block of the extender's, its own load runs among the load callbacks without a block,
+// after those of the blocks: a crash there comes after Sigilward's load. The file's last block
+// claims a record it does not hold, and the file ends four bytes on, in a header that names
+// 'OBMG': the extender reads that record's count from beyond the file's end.
+TEST(ExtendersOwnLoad, CrashingAfterTheBlocksComesAfterSigilwardsLoad) {
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile file;
+    file.blocks.push_back(
+        {tests::sigilwardUniqueId, {session::dataRecord({{0xFF000800, 1, 410, 0, 0}})}});
+    file.blocks.push_back({notInstalled, {}, 1});
+    std::vector<std::uint8_t> bytes = sim::encodeCosave(file);
+    filebytes::put32(bytes, filebytes::fourCharacterCode("OBMG"));
+
+    const sim::LoadResult result = run.extender.loadCosaveBytesTellingACrash(bytes);
+
+    EXPECT_EQ(result.end, sim::LoadEnd::gameCrashed);
+    EXPECT_EQ(result.crash,
+              "the game crashes in the script extender's own load, reading the records the last "
+              "block left: its 'OBMG' record is cut short inside its count, which is then what lay "
+              "on its stack: whether the extender then fails an assertion, or throws, catches it "
+              "and leaves the rest of its block counted, depends on what lies on its stack");
+    EXPECT_EQ(run.extender.loadCallbackStarts().size(), 1u);
+    EXPECT_EQ(afterBanner(home.readLog()), loading + patchedOne);
+    EXPECT_EQ(made->cost, 410u);
+}
 
 }  // namespace

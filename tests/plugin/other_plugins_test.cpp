@@ -1,5 +1,6 @@
 // Sigilward among other plug-ins of the same game, which the scenario plays itself: one whose
-// write calls come outside a save, and one that takes Sigilward's unique id.
+// write calls come outside a save or during a load, one that takes Sigilward's unique id, and
+// one that takes the extender's own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,11 +69,54 @@ TEST_P(WriteOutsideASave, AnswersTrueAndLeavesSigilwardsNextCosaveAlone) {
 INSTANTIATE_TEST_SUITE_P(Calls, WriteOutsideASave, ::testing::ValuesIn(strayWrites),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// During a load the co-save is open only for reading: appending data fails, answering true, and
+// the position stays. The other plug-in's own reading goes on where it was, and Sigilward's
+// block after it loads as ever.
+std::uint32_t appendAnswer = 0;
+std::uint32_t bytesReadAfterAppending = 0;
+std::uint32_t typeAfterAppending = 0;
+
+void SIM_CDECL appendWhileLoading(sim::SKSESerializationInterface* cosave) {
+    std::uint32_t type = 0, version = 0, length = 0;
+    if (!cosave->getNextRecordInfo(&type, &version, &length)) return;
+    appendAnswer = cosave->writeRecordData(&strayBytes, sizeof strayBytes);
+    cosave->readRecordData(&bytesReadAfterAppending, sizeof bytesReadAfterAppending);
+    if (cosave->getNextRecordInfo(&type, &version, &length)) typeAfterAppending = type;
+}
+
+TEST(AppendDuringALoad, AnswersTrueAndChangesNothingOfTheReading) {
+    constexpr sim::PluginHandle other = 2;
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    run.extender.admitOtherPlugin(other);
+    run.extender.serializationInterface()->setUniqueId(other, sim::fourCharacterCode("ABCD"));
+    run.extender.serializationInterface()->setLoadCallback(other, appendWhileLoading);
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile file = session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+    file.blocks.insert(
+        file.blocks.begin() + 1,
+        {sim::fourCharacterCode("ABCD"),
+         {sim::makeRecord(sim::fourCharacterCode("ONE "), 1, {0x11, 0x22, 0x33, 0x44}),
+          sim::makeRecord(sim::fourCharacterCode("TWO "), 1, {})}});
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    EXPECT_EQ(appendAnswer, 1u);
+    EXPECT_EQ(bytesReadAfterAppending, 0x44332211u) << "read where the record's data begins";
+    EXPECT_EQ(typeAfterAppending, sim::fourCharacterCode("TWO "));
+    EXPECT_EQ(made->cost, 410u);
+    EXPECT_EQ(afterBanner(home.readLog()), loading + patchedOne);
+}
+
 // Two plug-ins that take one unique id: the extender only logs the collision, and at a load
-// only the one that took it last gets the block; the other is called with the plug-ins that had
-// no block, after the blocks, and is shown what the reading state has left.
+// the block goes to the one of the highest handle; the other is called with the plug-ins that
+// had no block, after the blocks, and is shown what the reading state has left. Handles follow
+// load order, so the plug-in loaded last gets the block, whichever took the id last.
 struct SharedIdCase {
     const char* name;
+    sim::PluginHandle otherHandle;  // Sigilward's is the other one of 1 and 2
     bool otherTakesItFirst;
     std::uint32_t costAfter;
     std::string logAfterBanner;
@@ -80,10 +124,12 @@ struct SharedIdCase {
 };
 
 const SharedIdCase sharedIdCases[] = {
-    {"SigilwardTakesItLast", true, 410, loading + patchedOne, 0},
+    {"SigilwardLoadedLastTakesItLast", 1, true, 410, loading + patchedOne, 0},
     // Sigilward is called last; the other left its record's header read, and the block's count
     // is used up: Sigilward finds no record.
-    {"OtherTakesItLast", false, 5000, loading, tests::sigilwardRecordType},
+    {"OtherLoadedLastTakesItLast", 2, false, 5000, loading, tests::sigilwardRecordType},
+    // The other, loaded first, takes the id outside its own Load, after Sigilward's start.
+    {"OtherLoadedFirstTakesItLast", 1, false, 410, loading + patchedOne, 0},
 };
 
 void PrintTo(const SharedIdCase& c, std::ostream* out) { *out << c.name; }
@@ -98,12 +144,11 @@ void SIM_CDECL otherPluginsLoad(sim::SKSESerializationInterface* cosave) {
 
 class SharedUniqueId : public ::testing::TestWithParam<SharedIdCase> {};
 
-TEST_P(SharedUniqueId, OnlyThePluginThatTookItLastGetsTheBlock) {
+TEST_P(SharedUniqueId, ThePluginOfTheHighestHandleGetsTheBlock) {
     const SharedIdCase& c = GetParam();
-    // The extender hands out handles in the order it loads the plug-ins.
-    const sim::PluginHandle other = c.otherTakesItFirst ? 1 : 2;
+    const sim::PluginHandle other = c.otherHandle;
     sim::TempHome home;
-    GameRun run({.pluginHandle = c.otherTakesItFirst ? 2u : 1u});
+    GameRun run({.pluginHandle = 3 - other});
     const auto takeSigilwardsId = [&] {
         run.extender.admitOtherPlugin(other);
         sim::SKSESerializationInterface* cosave = run.extender.serializationInterface();
@@ -127,5 +172,47 @@ TEST_P(SharedUniqueId, OnlyThePluginThatTookItLastGetsTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, SharedUniqueId, ::testing::ValuesIn(sharedIdCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A plug-in that takes unique id 0, the extender's own, gets the extender's block. The
+// extender's own load then runs among the load callbacks without a block, before Sigilward's,
+// and uses up the count the file's last block left: a block of a plug-in that is not installed,
+// whose records it is shown past the end of the file. Sigilward finds no record.
+std::uint32_t firstTypeShownToOther = notCalled;
+std::uint32_t firstVersionShownToOther = notCalled;
+
+void SIM_CDECL firstHeaderOnly(sim::SKSESerializationInterface* cosave) {
+    std::uint32_t type = 0, version = 0, length = 0;
+    firstTypeShownToOther = cosave->getNextRecordInfo(&type, &version, &length) ? type : 0;
+    firstVersionShownToOther = version;
+}
+
+TEST(ExtendersUniqueId, TakenByAnotherPluginGivesItTheExtendersBlock) {
+    constexpr sim::PluginHandle other = 2;
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    run.extender.admitOtherPlugin(other);
+    run.extender.serializationInterface()->setUniqueId(other, sim::extenderUniqueId);
+    run.extender.serializationInterface()->setLoadCallback(other, firstHeaderOnly);
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile file;
+    file.blocks.push_back(sim::extenderBlock({"Skyrim.esm"}));
+    file.blocks.push_back(
+        {sim::fourCharacterCode("ABCD"),
+         {session::dataRecord({{0xFF000800, 1, 410, 0, 0}}), session::dataRecord({})}});
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    EXPECT_EQ(firstTypeShownToOther, sim::modListRecord);
+    EXPECT_EQ(firstVersionShownToOther, sim::modListVersion);
+    ASSERT_EQ(run.extender.loadCallbackStarts().size(), 2u);
+    const sim::CosaveCall& sigilwards = run.extender.cosaveCalls().back();
+    EXPECT_EQ(sigilwards.op, sim::CosaveOp::getNextRecordInfo);
+    EXPECT_EQ(sigilwards.result, 0u) << "the extender's own load used up the last block's count";
+    EXPECT_EQ(afterBanner(home.readLog()), loading);
+    EXPECT_EQ(made->cost, 5000u);
+}
 
 }  // namespace

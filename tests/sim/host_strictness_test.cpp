@@ -53,31 +53,34 @@ TEST_F(HostStrictness, CallbacksOfAHandleNoPluginWasGivenHalt) {
 }
 
 // Another plug-in of the game that makes a write call where it would damage the co-save:
-// during a load, where it moves the file's position under the reading, or before its first
-// record of a save, where its bytes land outside any block. Sigilward's own write calls are
-// checked by every save and load of the suite.
+// opening a record during a load, which the file being open only for reading turns into damage
+// of the reading, or appending before its first record of a save, where its bytes land outside
+// any block. Sigilward's own write calls are checked by every save and load of the suite.
 enum class During { load, save };
 
 struct StrayWrite {
     const char* name;
     During during;
     void (*write)(sim::SKSESerializationInterface* cosave);
-    const char* halt;
+    std::string halt;
 };
+
+const std::string openingInALoad =
+    " during a load: the co-save is open only for reading, and the call damages the reading: it "
+    "skips the 12 bytes of the header it means to write, adds one to the block's record count and "
+    "replaces the current header with an empty one; with a record open it also adds that record's "
+    "size to the block's length, so the next block is looked for in the wrong place";
 
 const std::uint32_t strayBytes = 0x01020304;
 const StrayWrite strayWrites[] = {
     {"OpenRecordInALoad", During::load,
      [](sim::SKSESerializationInterface* c) { c->openRecord(sim::fourCharacterCode("ABCD"), 1); },
-     "OpenRecord during a load"},
-    {"WriteRecordDataInALoad", During::load,
-     [](sim::SKSESerializationInterface* c) { c->writeRecordData(&strayBytes, 4); },
-     "WriteRecordData during a load"},
+     "OpenRecord" + openingInALoad},
     {"WriteRecordInALoad", During::load,
      [](sim::SKSESerializationInterface* c) {
          c->writeRecord(sim::fourCharacterCode("ABCD"), 1, &strayBytes, 4);
      },
-     "WriteRecord during a load"},
+     "WriteRecord" + openingInALoad},
     {"WriteRecordDataBeforeTheFirstRecordOfASave", During::save,
      [](sim::SKSESerializationInterface* c) { c->writeRecordData(&strayBytes, 4); },
      "WriteRecordData before the first record of a plug-in's save"},
@@ -111,6 +114,83 @@ TEST_P(StrayWriteHalts, NamingTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, StrayWriteHalts, ::testing::ValuesIn(strayWrites),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Opening a record after a load that ended with a record open and its block's count used up
+// fails the extender's assertion. The other plug-in holds the file's last block and reads one
+// record's header of it; what it leaves, and whether a save came between, decides.
+struct OpenAfterALoad {
+    const char* name;
+    std::uint32_t recordsInItsBlock;
+    bool asksForTheNextRecord;  // after the first, and is answered false when it was the last
+    bool saveBetween;
+    bool halts;
+};
+
+const OpenAfterALoad opensAfterALoad[] = {
+    {"LastRecordLeftOpen", 1, false, false, true},
+    {"RecordsStillCounted", 2, false, false, false},
+    {"LastRecordClosedByNextRecord", 1, true, false, false},
+    // A save sets the reading and writing state anew.
+    {"LastRecordLeftOpenThenASave", 1, false, true, false},
+};
+
+void PrintTo(const OpenAfterALoad& c, std::ostream* out) { *out << c.name; }
+
+const OpenAfterALoad* openAfterALoad = nullptr;
+void SIM_CDECL readOneHeader(sim::SKSESerializationInterface* cosave) {
+    std::uint32_t type = 0, version = 0, length = 0;
+    cosave->getNextRecordInfo(&type, &version, &length);
+    if (openAfterALoad->asksForTheNextRecord) cosave->getNextRecordInfo(&type, &version, &length);
+}
+
+class OpeningAfterALoad : public HostStrictness,
+                          public ::testing::WithParamInterface<OpenAfterALoad> {};
+
+TEST_P(OpeningAfterALoad, HaltsWhereTheLoadLeftItsLastRecordOpen) {
+    constexpr sim::PluginHandle other = 2;
+    openAfterALoad = &GetParam();
+    run.extender.admitOtherPlugin(other);
+    cosave()->setUniqueId(other, sim::fourCharacterCode("ABCD"));
+    cosave()->setLoadCallback(other, readOneHeader);
+    run.world.addEnchantment({.formId = 0xFF000800});
+    sim::CosaveFile file = session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+    file.blocks.push_back({sim::fourCharacterCode("ABCD"), {}});
+    for (std::uint32_t i = 0; i < openAfterALoad->recordsInItsBlock; ++i)
+        file.blocks.back().records.push_back(
+            sim::makeRecord(sim::fourCharacterCode("ONE "), 1, {}));
+    ASSERT_TRUE(run.extender.loadCosave(file));
+    if (openAfterALoad->saveBetween) run.extender.collectCosave();
+    const std::uint32_t type = sim::fourCharacterCode("EFGH");
+
+    if (openAfterALoad->halts) {
+        EXPECT_DEATH(cosave()->openRecord(type, 1),
+                     "OpenRecord after a load that ended with a record open and its block's "
+                     "record count used up: the extender fails an assertion and the game crashes");
+        EXPECT_DEATH(cosave()->writeRecord(type, 1, &strayBytes, 4),
+                     "WriteRecord after a load that ended with a record open");
+    } else {
+        EXPECT_TRUE(cosave()->openRecord(type, 1));
+        EXPECT_TRUE(cosave()->writeRecord(type, 1, &strayBytes, 4));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, OpeningAfterALoad, ::testing::ValuesIn(opensAfterALoad),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A damaged record of the extender's own block, here a name length in its 'MODS' record that
+// runs past the record's end, crashes the game in the extender's own load: the process ends
+// naming the record, before any plug-in's load callback. (A caller that loads damaged files and
+// goes on is told of the crash instead: loadCosaveBytesTellingACrash.)
+TEST_F(HostStrictness, DamagedOwnBlockCrashesTheGameNamingTheRecord) {
+    sim::CosaveFile file = session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+    sim::CosaveRecord& modList = file.blocks.front().records.front();
+    ASSERT_EQ(modList.type, sim::modListRecord);
+    modList.data[1] = 0xFF;  // the first name's length, 10, becomes 255
+
+    EXPECT_DEATH(run.extender.loadCosave(file),
+                 "the game halts: the game crashes reading the script extender's own block: name "
+                 "1 of its 'MODS' record is 255 bytes long, past the record's end");
+}
 
 using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const void* fromType,
                                       const void* toType, std::int32_t isReference);
