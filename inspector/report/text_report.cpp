@@ -26,8 +26,7 @@ void printEnchantment(std::ostream& out, const MadeEnchantment& made,
             << *made.name << " (" << enchantmentKindText(made.kind) << ", "
             << formIdText(made.form) << ")\n";
     else
-        out << "\nEnchantment " << formIdText(made.form) << " ("
-            << enchantmentKindText(made.kind) << ")\n";
+        out << '\n' << enchantmentName(made) << " (" << enchantmentKindText(made.kind) << ")\n";
     out << "  " << answerText(answer, cosaveRead) << '\n';
     out << "  " << effectsText(made.effects) << '\n';
     for (const ItemFacts& item : made.items) out << "  " << itemText(item) << '\n';

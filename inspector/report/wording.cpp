@@ -73,7 +73,7 @@ std::string formIdText(const FormFacts& form) {
 
 std::string enchantmentName(const MadeEnchantment& made) {
     if (made.name) return *made.name;
-    return "enchantment " + formIdText(made.form);
+    return "Enchantment " + formIdText(made.form);
 }
 
 std::string enchantmentKindText(EnchantmentKind kind) {

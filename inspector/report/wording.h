@@ -21,7 +21,7 @@ std::string formIdText(const FormFacts& form);
 // The low 24 bits, the form's id inside its data file: six hexadecimal digits.
 std::string localIdText(std::uint32_t formId);
 
-// "Chaos Damage", or "enchantment FF000800" when its effects do not name it.
+// "Chaos Damage", or "Enchantment FF000800" when its effects do not name it.
 std::string enchantmentName(const MadeEnchantment& made);
 // "on a weapon", "on a worn item".
 std::string enchantmentKindText(EnchantmentKind kind);
