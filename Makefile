@@ -1,12 +1,14 @@
 # The two commands of the README, each doing its own set-up on a fresh Debian machine.
-.PHONY: all build demo test package bench fuzz format clean
+.PHONY: all build demo test check package bench fuzz format clean
+
+JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
 build:
 	@scripts/ensure-packages.sh linux
 	cmake --preset linux-sim >/dev/null
-	cmake --build --preset linux-sim
+	cmake --build --preset linux-sim --parallel $(JOBS) -- --no-print-directory
 
 # The build stays quiet (its warnings and errors still show); then the transcript, then what
 # sigilward-cosave reads in each save the first run made: with Sigilward, whose co-save keeps the
@@ -15,7 +17,7 @@ DEMO_SESSION = build/linux-sim/demo-session
 demo:
 	@scripts/ensure-packages.sh linux
 	@cmake --preset linux-sim >/dev/null
-	@cmake --build --preset linux-sim --target sigilward-demo sigilward-cosave \
+	@cmake --build --preset linux-sim --parallel $(JOBS) --target sigilward-demo sigilward-cosave \
 		-- --no-print-directory >/dev/null
 	@build/linux-sim/demo/sigilward-demo $(DEMO_SESSION)
 	@echo
@@ -28,10 +30,15 @@ demo:
 test:
 	@scripts/run-tests.sh
 
+# The Linux suite alone, for the loop of changing and testing.
+check:
+	@scripts/run-tests.sh linux-sim
+
 bench:
 	@scripts/ensure-packages.sh bench
 	cmake --preset linux-sim >/dev/null
-	cmake --build --preset linux-sim --target capture_bench save_files_bench
+	cmake --build --preset linux-sim --parallel $(JOBS) --target capture_bench save_files_bench \
+		-- --no-print-directory
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
 
@@ -52,7 +59,7 @@ fuzz:
 		{ echo "FUZZER is cosave_load_fuzzer, gamesave_reader_fuzzer or cosave_reader_fuzzer"; exit 2; }
 	@scripts/ensure-packages.sh fuzz
 	cmake --preset linux-fuzz >/dev/null
-	cmake --build --preset linux-fuzz --target $(FUZZER)
+	cmake --build --preset linux-fuzz --parallel $(JOBS) --target $(FUZZER) -- --no-print-directory
 	mkdir -p $(FUZZ_FOUND_$(FUZZER))
 	ASAN_OPTIONS=detect_leaks=0 build/linux-fuzz/tests/fuzz/$(FUZZER) \
 		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
@@ -62,9 +69,11 @@ fuzz:
 package:
 	@scripts/ensure-packages.sh windows
 	cmake --preset windows-mingw >/dev/null
-	cmake --build --preset windows-mingw --target package tools_package
+	cmake --build --preset windows-mingw --parallel $(JOBS) --target package tools_package \
+		-- --no-print-directory
 
 format:
+	@scripts/ensure-packages.sh format
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:

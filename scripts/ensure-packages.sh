@@ -2,13 +2,16 @@
 # Makes sure the Debian packages a make target needs are installed: installs them when run as
 # root, otherwise prints the one command to run and fails.
 #   ensure-packages.sh linux     the 32-bit Linux build: plug-in, simulated game, tests, demo
-#   ensure-packages.sh windows   the above, plus the MinGW-w64 DLL build, Wine and zip
+#   ensure-packages.sh windows   the above, plus the MinGW-w64 builds of the DLL and the .exe
+#                                and zip: what make package needs
+#   ensure-packages.sh wine      the above, plus Wine, which runs the Windows suite
 #   ensure-packages.sh bench     the Linux build, plus Google Benchmark for i386
 #   ensure-packages.sh fuzz      the Linux build, plus clang and its sanitizer and libFuzzer
 #                                runtimes (the 64-bit package holds the i386 ones too; its
 #                                i386 twin would take g++-multilib away)
 #   ensure-packages.sh msvc-abi  clang, LLVM's object tools and MinGW-w64's headers, to compile
 #                                the plug-in for the Visual Studio ABI and read its objects
+#   ensure-packages.sh format    clang-format alone
 set -euo pipefail
 
 profile=${1:-linux}
@@ -16,7 +19,9 @@ packages=(g++-multilib cmake make googletest)
 packages+=(nlohmann-json3-dev)  # the tests parse the co-save inspector's JSON
 case "$profile" in
     linux) ;;
-    windows) packages+=(g++-mingw-w64-i686 wine wine32:i386 zip) ;;
+    windows) packages+=(g++-mingw-w64-i686 zip) ;;
+    wine) packages+=(g++-mingw-w64-i686 zip wine wine32:i386) ;;
+    format) packages=(clang-format) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     msvc-abi) packages+=(clang lld llvm g++-mingw-w64-i686) ;;
