@@ -123,8 +123,8 @@ void writeHeader(JsonWriter& json, const GameSaveInspection& save) {
     json.beginObject();
     json.member("text", save.texts.timePlayed);
     json.member("seconds",
-                when(save.timePlayed.has_value(), save.timePlayed ? save.timePlayed->totalSeconds()
-                                                                  : std::uint64_t{0}));
+                when(save.timePlayed.has_value(),
+                     save.timePlayed ? save.timePlayed->totalSeconds() : std::uint64_t{0}));
     json.endObject();
     json.member("race", save.texts.race);
     json.member("sex", h.sex);
@@ -134,8 +134,8 @@ void writeHeader(JsonWriter& json, const GameSaveInspection& save) {
     json.member("made", isoText(unixSecondsFromFileTime(h.fileTime)));
     json.member("screenshotWidth", h.screenshotWidth);
     json.member("screenshotHeight", h.screenshotHeight);
-    json.member("compressionType", when(reading.runtime == gamesave::SaveRuntime::specialEdition,
-                                        h.compressionType));
+    json.member("compressionType",
+                when(reading.runtime == gamesave::SaveRuntime::specialEdition, h.compressionType));
     json.member("formVersion", when(reading.dataFilesRead, unsigned{reading.formVersion}));
     json.endObject();
 }
@@ -180,8 +180,8 @@ void writeEffect(JsonWriter& json, const EffectFacts& facts) {
     const names::KnownEffect* known = facts.known;
     json.member("name", when(known != nullptr, known ? known->name : ""));
     json.member("nameConfirmed", when(known != nullptr, known && known->confirmed));
-    json.member("unit", when(known != nullptr, std::string(unitName(known ? known->unit
-                                                                          : names::Unit::none))));
+    json.member("unit", when(known != nullptr,
+                             std::string(unitName(known ? known->unit : names::Unit::none))));
     json.member("magnitude", facts.effect.magnitude);
     json.member("duration", facts.effect.duration);
     json.member("area", facts.effect.area);
@@ -384,6 +384,7 @@ void writeGameSave(JsonWriter& json, const PairInspection& pair) {
     json.member("found", save.reading.createdObjects.found);
     json.member("decoded", save.reading.createdObjects.decoded);
     json.endObject();
+    json.member("itemsRead", save.itemsRead());
     json.member("problemCount", save.reading.problems.size());
     json.endObject();
 }

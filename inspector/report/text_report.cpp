@@ -18,13 +18,13 @@ namespace {
 
 using cosave::plural;
 
-void printEnchantment(std::ostream& out, const MadeEnchantment& made,
-                      const SigilwardAnswer& answer, const PairInspection& pair) {
+void printEnchantment(std::ostream& out, const MadeEnchantment& made, const SigilwardAnswer& answer,
+                      const PairInspection& pair) {
     const bool cosaveRead = pair.cosave && pair.cosave->reading.isCosave;
     if (made.name)
         out << '\n'
-            << *made.name << " (" << enchantmentKindText(made.kind) << ", "
-            << formIdText(made.form) << ")\n";
+            << *made.name << " (" << enchantmentKindText(made.kind) << ", " << formIdText(made.form)
+            << ")\n";
     else
         out << '\n' << enchantmentName(made) << " (" << enchantmentKindText(made.kind) << ")\n";
     out << "  " << answerText(answer, cosaveRead) << '\n';
@@ -95,8 +95,7 @@ void printHeader(std::ostream& out, const PairInspection& pair, const TextOption
             out << timePlayedText(*save.timePlayed);
         else
             out << "time played " << oneLine(save.texts.timePlayed);
-        out << "; made " << utcText(unixSecondsFromFileTime(save.reading.header.fileTime))
-            << '\n';
+        out << "; made " << utcText(unixSecondsFromFileTime(save.reading.header.fileTime)) << '\n';
     } else {
         out << "no game save header read\n";
     }
@@ -114,14 +113,25 @@ void printFileProblems(std::ostream& out, const std::string& plainWords,
         out << "    at byte " << problem.offset << ": " << problem.text << '\n';
 }
 
+// A file of another runtime is sound as far as it is read: what is said of it is no problem.
+void printOtherRuntimes(std::ostream& out, const PairInspection& pair) {
+    if (gameSaveState(pair) == FileState::otherRuntime)
+        printParagraphs(out, {gameSaveStateText(pair)});
+    if (cosaveState(pair) == FileState::otherRuntime) printParagraphs(out, {cosaveStateText(pair)});
+}
+
 // Each file's problems in plain words first, then each at its byte.
 void printProblems(std::ostream& out, const PairInspection& pair) {
-    const std::string save = gameSaveStateText(pair);
-    const std::string cosave = cosaveStateText(pair);
+    const auto problemText = [](FileState state, std::string text) {
+        return state == FileState::otherRuntime ? std::string() : text;
+    };
+    const std::string save = problemText(gameSaveState(pair), gameSaveStateText(pair));
+    const std::string cosave = problemText(cosaveState(pair), cosaveStateText(pair));
     if (save.empty() && cosave.empty()) return;
     out << "\nProblems:\n";
-    printFileProblems(out, save, pair.gameSave ? pair.gameSave->reading.problems
-                                               : std::vector<filebytes::Problem>{});
+    printFileProblems(
+        out, save,
+        pair.gameSave ? pair.gameSave->reading.problems : std::vector<filebytes::Problem>{});
     printFileProblems(out, cosave,
                       pair.cosave ? pair.cosave->problems : std::vector<filebytes::Problem>{});
 }
@@ -146,10 +156,12 @@ std::string cosaveSummary(const PairInspection& pair) {
                                         "this save, or was not installed"
                                       : "; no block of Sigilward's read");
     line += "; Sigilward's block holds " + plural(cosave.entries, "entry", "entries");
-    if (cosave.sigilwardBlocks > 1) line += " in " + std::to_string(cosave.sigilwardBlocks) + " blocks";
+    if (cosave.sigilwardBlocks > 1)
+        line += " in " + std::to_string(cosave.sigilwardBlocks) + " blocks";
     line += cosave.flaggedEntries == 0 ? std::string(", none flagged")
                                        : ", " + std::to_string(cosave.flaggedEntries) + " flagged";
-    if (cosave.flaggedRecords != 0) line += "; " + plural(cosave.flaggedRecords, "record") + " flagged";
+    if (cosave.flaggedRecords != 0)
+        line += "; " + plural(cosave.flaggedRecords, "record") + " flagged";
     return line;
 }
 
@@ -185,6 +197,7 @@ void printTextReport(std::ostream& out, const PairInspection& pair, const TextOp
     out << verdict.text << '\n';
     printEnchantments(out, pair);
     printParagraphs(out, verdict.notes);
+    printOtherRuntimes(out, pair);
     for (const Warning& warning : verdict.warnings) {
         out << '\n';
         printWrapped(out, "Warning: " + warning.text, "");
@@ -195,8 +208,8 @@ void printTextReport(std::ostream& out, const PairInspection& pair, const TextOp
     out << "\nDetails for maintainers\n";
     if (pair.cosave) printCosaveDetails(out, *pair.cosave);
     printGameSaveDetails(out, pair);
-    out << "\nSummary:\n  co-save: " << cosaveSummary(pair) << "\n  game save: "
-        << gameSaveSummary(pair, verdict) << '\n';
+    out << "\nSummary:\n  co-save: " << cosaveSummary(pair)
+        << "\n  game save: " << gameSaveSummary(pair, verdict) << '\n';
 }
 
 }  // namespace tools

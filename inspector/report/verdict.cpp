@@ -127,8 +127,9 @@ void addNotes(const PairInspection& pair, Verdict& v) {
             "not installed was never captured; one made again at the enchanting table with "
             "Sigilward installed is kept.";
         if (!pair.cosave->sound())
-            note += " The co-save is damaged: an entry of Sigilward's may be among what could not "
-                    "be read.";
+            note +=
+                " The co-save is damaged: an entry of Sigilward's may be among what could not "
+                "be read.";
         v.notes.push_back(note);
     }
     const auto flagged = [&](const std::vector<SigilwardAnswer>& answers) {
@@ -168,7 +169,10 @@ void addWarnings(const PairInspection& pair, Verdict& v) {
                  " apart: the co-save may belong to an older save of that name, and files copied "
                  "or downloaded one at a time can differ so too." +
                  disagreementText(pair)});
-    if (gameSaveState(pair) != FileState::absent && cosaveState(pair) == FileState::absent)
+    // A save of another runtime has no co-save of Sigilward's to miss.
+    const FileState save = gameSaveState(pair);
+    if (save != FileState::absent && save != FileState::otherRuntime &&
+        cosaveState(pair) == FileState::absent)
         v.warnings.push_back(
             {"noCosave",
              "There is no co-save beside the game save (" + pair.cosaveFile.path +
