@@ -79,10 +79,13 @@ std::string keptText(const PairInspection& pair, const Verdict& v) {
                          : "Sigilward keeps the cost of none of " + madeText(made);
     else
         text = "Sigilward keeps the cost of " + std::to_string(v.kept) + " of " + madeText(made);
-    if (v.kept == 0 && pair.cosave->sigilwardBlocks == 0)
-        text += ": the co-save holds no block of Sigilward's";
+    const bool noBlock = v.kept == 0 && pair.cosave->sigilwardBlocks == 0;
+    if (noBlock)
+        text += pair.cosave->sound()
+                    ? ": the co-save holds no block of Sigilward's"
+                    : ": no block of Sigilward's could be read in the damaged co-save";
     if (v.unknown != 0) text += "; for " + std::to_string(v.unknown) + " it cannot be told";
-    if (!pair.cosave->sound()) text += ", as far as the damaged co-save can be read";
+    if (!pair.cosave->sound() && !noBlock) text += ", as far as the damaged co-save can be read";
     return text + ".";
 }
 
