@@ -3,7 +3,6 @@
 #include <unordered_map>
 #include <utility>
 
-
 namespace tools {
 
 namespace {
@@ -123,8 +122,10 @@ std::vector<MadePotion> madePotions(const GameSaveInspection& save,
 
 void decodeTexts(GameSaveInspection& save) {
     const gamesave::Header& h = save.reading.header;
-    save.texts = {decoded(h.playerName, save.codePage), decoded(h.location, save.codePage),
-                  decoded(h.timePlayed, save.codePage), decoded(h.raceEditorId, save.codePage),
+    save.texts = {decoded(h.playerName, save.codePage),
+                  decoded(h.location, save.codePage),
+                  decoded(h.timePlayed, save.codePage),
+                  decoded(h.raceEditorId, save.codePage),
                   {}};
     for (const std::string& name : save.reading.dataFiles)
         save.texts.dataFiles.push_back(decoded(name, save.codePage));
@@ -135,9 +136,14 @@ void decodeTexts(GameSaveInspection& save) {
 
 GameSaveInspection inspectGameSave(std::string fileName, gamesave::Bytes file,
                                    std::optional<gamesave::CodePage> codePage) {
+    return inspectReading(std::move(fileName), gamesave::readGameSave(file), codePage);
+}
+
+GameSaveInspection inspectReading(std::string fileName, gamesave::Reading reading,
+                                  std::optional<gamesave::CodePage> codePage) {
     GameSaveInspection save;
     save.fileName = std::move(fileName);
-    save.reading = gamesave::readGameSave(file);
+    save.reading = std::move(reading);
     save.codePageGiven = codePage.has_value();
     save.codePage = codePage ? *codePage : save.reading.codePage;
     decodeTexts(save);

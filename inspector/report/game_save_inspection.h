@@ -120,5 +120,9 @@ struct GameSaveInspection {
 // The texts are read in `codePage` when one is given, else in the reader's choice.
 GameSaveInspection inspectGameSave(std::string fileName, gamesave::Bytes file,
                                    std::optional<gamesave::CodePage> codePage);
+// The same of a reading already made: what the report makes of the reader's model, whoever
+// filled it.
+GameSaveInspection inspectReading(std::string fileName, gamesave::Reading reading,
+                                  std::optional<gamesave::CodePage> codePage);
 
 }  // namespace tools

@@ -63,6 +63,8 @@ std::string whyNoAnswers(const PairInspection& pair) {
         case FileState::sound:
             break;
     }
+    if (!pair.cosave->reading.headerRead)
+        return "the co-save beside it is cut short inside its header";
     return "the script extender ignores the co-save beside it (format version " +
            std::to_string(pair.cosave->reading.header.formatVersion) + ")";
 }
