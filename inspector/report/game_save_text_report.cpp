@@ -50,8 +50,7 @@ std::string baseEffectText(const EffectFacts& facts) {
 void printEffect(std::ostream& out, const EffectFacts& facts) {
     out << "      effect " << baseEffectText(facts) << ": magnitude "
         << floatText(facts.effect.magnitude) << ", duration " << facts.effect.duration
-        << " s, area " << facts.effect.area << " ft, cost " << floatText(facts.effect.cost)
-        << '\n';
+        << " s, area " << facts.effect.area << " ft, cost " << floatText(facts.effect.cost) << '\n';
 }
 
 void printAnswer(std::ostream& out, const SigilwardAnswer& answer, const PairInspection& pair) {
@@ -71,8 +70,9 @@ std::string chargeText(const gamesave::EnchantedItem& item) {
 }
 
 void printItem(std::ostream& out, const ItemFacts& item) {
-    out << "      item " << (item.name.empty() ? "" : "\"" + oneLine(item.name) + "\" ") << "("
-        << formText(item.baseItem);
+    out << "      item ";
+    if (!item.name.empty()) out << '"' << oneLine(item.name) << "\" ";
+    out << "(" << formText(item.baseItem);
     if (item.baseItemName != nullptr) out << ", " << *item.baseItemName;
     out << ") x" << item.item.count << ", "
         << placeText(item.item.location.place, item.holder, item.cell) << ", worn "
@@ -82,8 +82,8 @@ void printItem(std::ostream& out, const ItemFacts& item) {
         << ", " << chargeText(item.item) << ", change form at byte " << item.item.offset << '\n';
 }
 
-void printEnchantment(std::ostream& out, const MadeEnchantment& made,
-                      const SigilwardAnswer& answer, const PairInspection& pair) {
+void printEnchantment(std::ostream& out, const MadeEnchantment& made, const SigilwardAnswer& answer,
+                      const PairInspection& pair) {
     out << "    enchantment " << formIdText(made.form) << " (reference id "
         << filebytes::hex(made.form.refId, 6) << ", at byte " << made.offset << "), times used "
         << made.timesUsed << '\n';
@@ -125,14 +125,16 @@ void printOrphans(std::ostream& out, const CrossCheck& check) {
 
 void printHolder(std::ostream& out, const HolderFacts& holder) {
     out << "      " << placeText(holder.held.location.place, holder.holder, holder.cell);
-    if (holder.weapon.origin != FormOrigin::none) out << ", on the weapon " << formText(holder.weapon);
+    if (holder.weapon.origin != FormOrigin::none)
+        out << ", on the weapon " << formText(holder.weapon);
     out << ": " << holder.held.count << ", change form at byte " << holder.held.offset << '\n';
 }
 
 void printPotions(std::ostream& out, const char* kind, const std::vector<MadePotion>& made) {
     for (const MadePotion& potion : made) {
         out << "    " << kind << ' ' << formIdText(potion.form) << " (at byte " << potion.offset
-            << "), times used " << potion.timesUsed << ", " << plural(potion.effects.size(), "effect")
+            << "), times used " << potion.timesUsed << ", "
+            << plural(potion.effects.size(), "effect")
             << (potion.holders.empty() ? ", held by none found\n" : ", held:\n");
         for (const HolderFacts& holder : potion.holders) printHolder(out, holder);
     }

@@ -106,8 +106,8 @@ std::string conditionsText(const cosave::EnchantmentEntry& entry) {
 
 std::string effectText(const EffectFacts& effect) {
     const float magnitude = effect.effect.magnitude;
-    if (effect.known == nullptr) return formText(effect.baseEffect) + ", " +
-                                        magnitudeText(magnitude, names::Unit::notKnown);
+    if (effect.known == nullptr)
+        return formText(effect.baseEffect) + ", " + magnitudeText(magnitude, names::Unit::notKnown);
     const std::string amount = magnitudeText(magnitude, effect.known->unit);
     return amount.empty() ? effect.known->name : effect.known->name + " " + amount;
 }
@@ -147,11 +147,24 @@ std::string placeText(gamesave::ItemPlace place, const FormFacts& holder, const 
     return "in the world, cell " + formIdText(cell);
 }
 
+// Appended piece by piece: GCC 12 warns falsely about "text" + std::string once inlined
+// (-Wrestrict).
 std::string itemText(const ItemFacts& item) {
-    std::string text = item.name.empty() ? baseItemText(item)
-                                         : oneLine(item.name) + " (" + baseItemText(item) + ")";
-    if (item.item.count != 1) text += " x" + std::to_string(item.item.count);
-    text += " " + placeText(item.item.location.place, item.holder, item.cell);
+    std::string text;
+    if (item.name.empty()) {
+        text = baseItemText(item);
+    } else {
+        text = oneLine(item.name);
+        text += " (";
+        text += baseItemText(item);
+        text += ')';
+    }
+    if (item.item.count != 1) {
+        text += " x";
+        text += std::to_string(item.item.count);
+    }
+    text += ' ';
+    text += placeText(item.item.location.place, item.holder, item.cell);
     switch (item.item.worn) {
         case gamesave::Worn::yes:
             text += ", worn";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,27 +35,31 @@ using tests::startsWith;
 using tests::jsonEnchantment;
 
 // The text opens with the verdict, then one block per enchantment in the JSON's order: its
-// title, Sigilward's answer, its effects and its items, as the JSON words them.
+// title, Sigilward's answer, its effects and its items, as the JSON words them. Written out
+// piece by piece: GCC 12 warns falsely about "text" + std::string (-Wrestrict).
 ::testing::AssertionResult opensWithTheVerdictAndTheEnchantments(const std::string& text,
                                                                  const json& document) {
-    std::string expected = document["verdict"]["text"].get<std::string>() + "\n";
+    std::ostringstream expected;
+    expected << document["verdict"]["text"].get<std::string>() << '\n';
     for (const json& enchantment : document["enchantments"]) {
-        const std::string kind = enchantment["kind"] == "weapon" ? "on a weapon" : "on a worn item";
-        expected += "\n" + enchantment["title"].get<std::string>() + " (" + kind;
+        expected << '\n'
+                 << enchantment["title"].get<std::string>() << " ("
+                 << (enchantment["kind"] == "weapon" ? "on a weapon" : "on a worn item");
         if (!enchantment["name"].is_null())
-            expected += ", " + enchantment["formId"].get<std::string>();
-        expected += ")\n  " + enchantment["sigilward"]["text"].get<std::string>() + "\n  " +
-                    enchantment["effectsText"].get<std::string>() + "\n";
+            expected << ", " << enchantment["formId"].get<std::string>();
+        expected << ")\n  " << enchantment["sigilward"]["text"].get<std::string>() << "\n  "
+                 << enchantment["effectsText"].get<std::string>() << '\n';
         for (const json& item : enchantment["items"])
-            expected += "  " + item["text"].get<std::string>() + "\n";
+            expected << "  " << item["text"].get<std::string>() << '\n';
         if (enchantment["items"].empty())
-            expected += document["gameSave"]["itemsRead"] == true
-                            ? "  no item found that carries it\n"
-                            : "  the items that carry it were not read\n";
+            expected << (document["gameSave"]["itemsRead"] == true
+                             ? "  no item found that carries it\n"
+                             : "  the items that carry it were not read\n");
     }
-    if (text.compare(0, expected.size(), expected) == 0) return ::testing::AssertionSuccess();
+    if (text.compare(0, expected.str().size(), expected.str()) == 0)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "expected the text to open with\n"
-                                         << expected << "found\n"
+                                         << expected.str() << "found\n"
                                          << text;
 }
 
