@@ -101,6 +101,7 @@ void printBlockContents(std::ostream& out, const BlockFacts& facts) {
                 << ' ' << hex8(block.uniqueId) << "):\n";
             for (const SigilwardRecord& record : facts.sigilwardRecords)
                 printSigilwardRecord(out, record);
+            if (facts.sigilwardRecords.empty()) out << "  no record read\n";
             return;
         case Owner::otherPlugin:
             return;
