@@ -526,7 +526,9 @@ TEST(ItemsInTheReport, AnEnchantmentWithNoItemSaysSo) {
     const tools::PairInspection walked =
         inspect({save, cosaveWith({swordEntry})}, {},
                 [](gamesave::Reading& reading) { reading.items.formsRead = 12; });
-    const tools::PairInspection notWalked = inspect({save, cosaveWith({swordEntry})});
+    const tools::PairInspection notWalked =
+        inspect({save, cosaveWith({swordEntry})}, {},
+                [](gamesave::Reading& reading) { reading.items = {}; });
 
     EXPECT_NE(textOf(walked).find("  Fire Damage 40 points, Shock Damage 40 points, Frost Damage "
                                   "40 points, for 1 s each\n  no item found that carries it\n"),

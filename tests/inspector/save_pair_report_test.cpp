@@ -295,7 +295,6 @@ TEST_P(InspectorOnGamesPlayed, JsonNamesEveryEnchantmentWithSigilwardsAnswer) {
         EXPECT_EQ((*enchantment)["kind"],
                   made.how.item == sim::Enchanted::weapon ? "weapon" : "wornItem");
         EXPECT_EQ((*enchantment)["timesUsed"], 1);
-        EXPECT_EQ((*enchantment)["items"], json::array());
         const BaseFacts base = baseFacts(made.how.base);
         ASSERT_EQ((*enchantment)["effects"].size(), 1u);
         const json& effect = (*enchantment)["effects"][0];
