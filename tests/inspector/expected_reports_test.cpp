@@ -1,7 +1,7 @@
 // Three whole text reports of sigilward-cosave, as a player reads them, kept as files in
 // expected/: the demo's save made with Sigilward, the one made without it, and the first of them
-// beside a co-save cut inside Sigilward's block, with the maintainer's view. The demo plays its
-// games anew for each test. A change of the report's layout or wording shows here whole; after
+// beside a co-save cut inside Sigilward's second entry, with the maintainer's view. The demo plays
+// its games anew for each test. A change of the report's layout or wording shows here whole; after
 // one, `make expected-reports` writes the files anew (SIGILWARD_WRITE_EXPECTED=1), and the
 // difference is read before it is committed. Linux only, as the demo is.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ struct ExpectedReport {
     const char* test;
     const char* name;  // of the file in expected/, without ".txt"
     const char* save;  // of the demo's session folder
-    bool cosaveCut;    // to 400 bytes, inside Sigilward's block
+    bool cosaveCut;    // to 431 bytes, inside the second of Sigilward's two entries
     bool details;
 };
 
@@ -59,7 +59,7 @@ TEST_P(ExpectedReports, TheWholeTextIsAsKept) {
     std::string save = session + "/" + c.save + ".ess";
     if (c.cosaveCut) {
         std::vector<std::uint8_t> cosave = sim::readFileBytes(session + "/" + c.save + ".skse");
-        cosave.resize(400);
+        cosave.resize(431);
         save = folder.write("Damaged.ess", sim::readFileBytes(save));
         folder.write("Damaged.skse", cosave);
     }
