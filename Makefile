@@ -1,5 +1,5 @@
 # The two commands of the README, each doing its own set-up on a fresh Debian machine.
-.PHONY: all build demo test check package bench fuzz format clean
+.PHONY: all build demo test check expected-reports package bench fuzz format clean
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -33,6 +33,16 @@ test:
 # The Linux suite alone, for the loop of changing and testing.
 check:
 	@scripts/run-tests.sh linux-sim
+
+# Writes anew the whole text reports the tests keep in tests/inspector/expected/ (the demo's
+# two saves and a damaged pair), after a change of the report; then shows what changed.
+expected-reports:
+	@scripts/ensure-packages.sh linux
+	@cmake --preset linux-sim >/dev/null
+	@cmake --build --preset linux-sim --parallel $(JOBS) --target expected_reports_test \
+		sigilward-demo sigilward-cosave -- --no-print-directory >/dev/null
+	@SIGILWARD_WRITE_EXPECTED=1 build/linux-sim/tests/inspector/expected_reports_test
+	@git --no-pager diff --stat -- tests/inspector/expected
 
 bench:
 	@scripts/ensure-packages.sh bench

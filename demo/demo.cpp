@@ -44,7 +44,7 @@ GameData setUpGameData(sim::GameWorld& world) {
     world.setDataFiles(
         {"Skyrim.esm", "Update.esm", "Dawnguard.esm", "HearthFires.esm", "Dragonborn.esm"});
     GameData data{world.addBaseEffect(0x0402C46B, 4.0f), world.addBaseEffect(0x0402C46C, 4.0f),
-                  world.addBaseEffect(0x0402C46D, 4.0f), world.addBaseEffect(0x0007A0F1, 0.6f)};
+                  world.addBaseEffect(0x0402C46D, 4.0f), world.addBaseEffect(0x0007A0FF, 0.6f)};
     // A weapon enchantment acts on contact (delivery kind 1); its effects carry conditions.
     world.addEnchantment({.formId = chaosDamageId,
                           .deliveryKind = 1,

@@ -4,7 +4,9 @@
 // program and are opened by their UTF-16 form there.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,8 @@ int runSigilwardCosave(const std::vector<std::string>& arguments);
 
 // Opens the file named in UTF-8 to read its bytes; null, with errno set, when it cannot.
 std::FILE* openForReading(const std::string& path);
+// When the file named in UTF-8 was last changed, in ms since 1970-01-01 UTC; nothing when that
+// cannot be learnt.
+std::optional<std::int64_t> lastChanged(const std::string& path);
 
 }  // namespace tools

@@ -47,6 +47,18 @@ std::FILE* openForReading(const std::string& path) {
     return _wfopen(wide.c_str(), L"rb");
 }
 
+std::optional<std::int64_t> lastChanged(const std::string& path) {
+    const std::wstring wide = utf16(path);
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (wide.empty() || GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &attributes) == 0)
+        return std::nullopt;
+    const FILETIME& written = attributes.ftLastWriteTime;
+    const std::uint64_t ticks =
+        std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;  // 100 ns since 1601
+    constexpr std::int64_t millisecondsFrom1601To1970 = 11644473600000;
+    return static_cast<std::int64_t>(ticks / 10'000) - millisecondsFrom1601To1970;
+}
+
 }  // namespace tools
 
 int wmain(int argc, wchar_t** argv) {

@@ -1,8 +1,10 @@
-// sigilward-cosave: prints what a save pair holds, given either file: the co-save (.skse), its
-// entries of Sigilward's spelled out, and the game's save (.ess) beside it, with what Sigilward
-// does at a load for each enchantment the player made; as text or as JSON. For players and
-// maintainers looking at a save from a bug report; it stands on its own, on Linux and on
-// Windows, and only reads the files.
+// sigilward-cosave: tells a player, for each save given, whether Sigilward keeps the cost of
+// each enchantment they made, given either file of the save or both: the game's save (.ess) and
+// the co-save (.skse) the script extender writes beside it. With --details the maintainer's view
+// of both files follows; --json gives every fact as JSON. For players and maintainers looking at
+// a save from a bug report; it stands on its own, on Linux and on Windows, and only reads the
+// files.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "inspector/report/json_report.h"
 #include "inspector/report/pair_inspection.h"
 #include "inspector/report/text_report.h"
+#include "inspector/report/verdict.h"
 
 #ifndef SIGILWARD_VERSION
 #error "the build gives the project's version"
@@ -25,9 +28,7 @@
 
 namespace {
 
-constexpr int soundFiles = 0;
-constexpr int damagedFile = 1;  // also: unreadable, or neither file there
-constexpr int wrongCommandLine = 2;
+using tools::ExitStatus;
 
 // The whole file; absent when there is no such file, unreadable for any other failure.
 tools::FileContents readWholeFile(const std::string& path) {
@@ -55,6 +56,7 @@ tools::FileContents readWholeFile(const std::string& path) {
     }
     std::fclose(in);
     if (!contents.read()) contents.bytes = {};
+    contents.modifiedAt = tools::lastChanged(path);
     return contents;
 }
 
@@ -62,40 +64,59 @@ void sayWhyNotRead(const tools::FileOnDisk& file) {
     std::cerr << "sigilward-cosave: cannot read " << file.path << ": " << file.error << '\n';
 }
 
-int inspectFiles(const tools::CommandLine& line) {
-    try {
-        const tools::PairInspection pair = tools::inspectPair(line.file, readWholeFile);
-        if (!pair.anyFileRead()) {
-            // The file named first, then the one looked for beside it.
-            const bool givenIsGameSave = pair.paths.givenIsGameSave;
-            sayWhyNotRead(givenIsGameSave ? pair.gameSaveFile : pair.cosaveFile);
-            sayWhyNotRead(givenIsGameSave ? pair.cosaveFile : pair.gameSaveFile);
-            return damagedFile;
+ExitStatus worse(ExitStatus a, ExitStatus b) { return std::max(a, b); }
+
+// Each pair in turn: a text report as soon as it is made, the JSON once all are.
+ExitStatus inspectFiles(const tools::CommandLine& line) {
+    const std::vector<tools::SavePairPaths> pairs = tools::savePairsOf(line.files);
+    ExitStatus status = ExitStatus::sound;
+    std::vector<tools::PairInspection> inspected;
+    for (const tools::SavePairPaths& paths : pairs) {
+        try {
+            tools::PairInspection pair = tools::inspectPair(paths, readWholeFile, {line.codePage});
+            if (!pair.anyFileRead()) {
+                // The file named first, then the one looked for beside it.
+                sayWhyNotRead(paths.givenIsGameSave ? pair.gameSaveFile : pair.cosaveFile);
+                sayWhyNotRead(paths.givenIsGameSave ? pair.cosaveFile : pair.gameSaveFile);
+                status = worse(status, ExitStatus::damaged);
+                continue;
+            }
+            status = worse(status, tools::verdictOf(pair).status);
+            if (line.json) {
+                inspected.push_back(std::move(pair));
+                continue;
+            }
+            if (pairs.size() > 1) std::cout << (&paths == &pairs.front() ? "" : "\n") << "== "
+                                            << paths.gameSave << " ==\n";
+            tools::printTextReport(std::cout, pair, {line.details});
+        } catch (const std::bad_alloc&) {
+            std::cerr << "sigilward-cosave: " << paths.gameSave << ": too large to inspect\n";
+            status = worse(status, ExitStatus::damaged);
         }
-        if (line.json)
-            tools::printJsonReport(std::cout, pair);
-        else
-            tools::printTextReport(std::cout, pair);
-        return pair.sound() ? soundFiles : damagedFile;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "sigilward-cosave: " << line.file << ": too large to inspect\n";
-        return damagedFile;
     }
+    if (line.json && !inspected.empty()) tools::printJsonReports(std::cout, inspected);
+    return status;
 }
 
 }  // namespace
 
 int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
     const tools::CommandLine line = tools::parseCommandLine(arguments);
-    int status = wrongCommandLine;
+    ExitStatus status = ExitStatus::wrongCommandLine;
     switch (line.action) {
         case tools::CommandLine::Action::help:
             std::cout << tools::helpText;
-            status = soundFiles;
+            status = ExitStatus::sound;
             break;
         case tools::CommandLine::Action::version:
             std::cout << "sigilward-cosave " SIGILWARD_VERSION "\n";
-            status = soundFiles;
+            status = ExitStatus::sound;
+            break;
+        case tools::CommandLine::Action::noFile:
+            if (line.json)
+                std::cerr << "sigilward-cosave: no file named\n" << tools::usageText;
+            else
+                std::cout << tools::noFileText << '\n' << tools::usageText;
             break;
         case tools::CommandLine::Action::wrong:
             std::cerr << "sigilward-cosave: " << line.error << '\n' << tools::usageText;
@@ -106,5 +127,5 @@ int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
     }
     std::cout.flush();
     tools::keepWindowOpenIfItIsOurOwn();
-    return status;
+    return static_cast<int>(status);
 }

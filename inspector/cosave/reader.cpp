@@ -64,6 +64,10 @@ private:
         header.runtimeVersion = get32(file_, 12);
         header.blockCount = get32(file_, blockCountOffset);
         reading_.headerRead = true;
+        if (header.runtimeVersion != sigilwardRuntime) {
+            reading_.ofAnotherRuntime = true;
+            return false;
+        }
         if (header.formatVersion != knownFormatVersion) {
             problem(4, "expected format version 1, found " + count(header.formatVersion) +
                            ": the script extender refuses the whole file");

@@ -49,6 +49,9 @@ struct Reading {
     std::size_t fileSize = 0;
     bool headerRead = false;  // the file holds a whole file header
     bool isCosave = false;    // signature and format version as the extender wants: blocks read
+    // The header names a runtime other than 1.9.32.0: a sound file of another game, whose blocks
+    // are not read.
+    bool ofAnotherRuntime = false;
     FileHeader header;
     std::vector<Block> blocks;      // in file order
     std::vector<Problem> problems;  // by offset

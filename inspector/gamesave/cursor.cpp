@@ -1,11 +1,10 @@
 #include "inspector/gamesave/cursor.h"
 
-#include <bit>
+#include <cstring>
 
 #include "inspector/filebytes/hex.h"
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/format.h"
-#include "inspector/gamesave/windows_1252.h"
 
 namespace gamesave {
 
@@ -32,15 +31,15 @@ bool Cursor::u64(std::uint64_t& out, Described what) {
 bool Cursor::f32(float& out, Described what) {
     std::uint32_t bits = 0;
     if (!u32(bits, what)) return false;
-    out = std::bit_cast<float>(bits);
+    std::memcpy(&out, &bits, sizeof out);  // std::bit_cast is missing from LLVM 14's libc++
     return true;
 }
 
-bool Cursor::text(std::string& utf8, Described what) {
+bool Cursor::text(std::string& bytes, Described what) {
     std::uint16_t length = 0;
     if (!u16(length, [&] { return "the length of " + what.text(); })) return false;
     if (!has(length, what)) return false;
-    utf8 = utf8FromWindows1252(file_.subspan(at_, length));
+    bytes.assign(reinterpret_cast<const char*>(file_.data() + at_), length);
     at_ += length;
     return true;
 }

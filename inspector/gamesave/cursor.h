@@ -80,7 +80,9 @@ public:
         at_ += refIdSize;
         return true;
     }
-    bool text(std::string& utf8, Described what);
+    // A 16-bit length and that many bytes, kept as they are: the save's code page is chosen
+    // once all its texts are read (code_pages.h).
+    bool text(std::string& bytes, Described what);
     bool skip(std::uint64_t size, Described what) {
         if (!has(size, what)) return false;
         at_ += static_cast<std::size_t>(size);

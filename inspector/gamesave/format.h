@@ -2,9 +2,11 @@
 // far as Sigilward's inspector reads it. Little-endian throughout; the body is not compressed.
 //   "TESV_SAVEGAME", then a 32-bit header size: the bytes of the header's fields that follow,
 //     up to the screenshot
-//   header fields: save version (9), save number, player name, level (32-bit), location, game
-//     date, race editor id, sex (16-bit), experience and next level's experience (floats), a
-//     64-bit Windows file time, screenshot width and height (32-bit)
+//   header fields: save version (9), save number, player name, level (32-bit), location, time
+//     played ("hhh.mm.ss", often called the game date), race editor id, sex (16-bit),
+//     experience and next level's experience (floats), a 64-bit Windows file time, screenshot
+//     width and height (32-bit). Saves of an older runtime (version 8) have the same fields; the
+//     Special Edition's (version 12) a 16-bit compression type more, and a body of their own
 //   screenshot: 3 bytes a pixel, width x height
 //   form version (8-bit), plug-in info size (32-bit): the bytes of the data-file list, which is
 //     an 8-bit count and each name as a text
@@ -20,7 +22,7 @@
 //     length (0 when the data is not compressed), the data
 //   form-id array and visited-worldspace array: a 32-bit count and that many 32-bit form ids;
 //     unknown table 3: a 32-bit size and that many bytes
-// A text is a 16-bit length and that many bytes in the player's code page, Windows-1252 here.
+// A text is a 16-bit length and that many bytes in the code page of the game's language.
 // A reference id is 3 bytes read as b0<<16 | b1<<8 | b2; its top two bits give its kind.
 // A vsval (variable-size count) gives its width in the low two bits of its first byte (0: one
 // byte, 1: two bytes); the value is the little-endian number shifted right by 2.
@@ -36,6 +38,8 @@ inline constexpr std::size_t signatureSize = 13;
 inline constexpr std::size_t headerSizeOffset = 13;
 inline constexpr std::size_t headerFieldsOffset = 17;  // where the header size starts counting
 inline constexpr std::uint32_t knownSaveVersion = 9;   // runtime 1.9.32.0
+inline constexpr std::uint32_t olderRuntimeSaveVersion = 8;
+inline constexpr std::uint32_t specialEditionSaveVersion = 12;
 
 inline constexpr std::uint64_t screenshotBytesPerPixel = 3;
 

@@ -11,13 +11,18 @@
 
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/filebytes/problems.h"
+#include "inspector/gamesave/code_pages.h"
 
 namespace gamesave {
 
 using filebytes::Bytes;
 using filebytes::Problem;
 
-// Texts are given in UTF-8, converted from the file's Windows-1252.
+// Every text of the model (the header's, the data files' names, the names the player gave items)
+// is kept as the save's bytes, in the code page of the game's language, which the save does not
+// name. The reader chooses one code page for the whole save from those bytes
+// (Reading::codePage, see code_pages.h); whoever shows a text decodes it with that code page,
+// or with the one the user names.
 struct Header {
     std::uint32_t headerSize = 0;  // as the file says
     std::uint32_t saveVersion = 0;
@@ -25,7 +30,7 @@ struct Header {
     std::string playerName;
     std::uint32_t playerLevel = 0;
     std::string location;
-    std::string gameDate;  // as the game writes it, e.g. "012.10.41"
+    std::string timePlayed;  // hours.minutes.seconds: "012.10.41" is 12 h 10 min 41 s of play
     std::string raceEditorId;
     std::uint16_t sex = 0;  // 0 male, 1 female
     float experience = 0;
@@ -33,6 +38,16 @@ struct Header {
     std::uint64_t fileTime = 0;  // Windows FILETIME: 100 ns since 1601
     std::uint32_t screenshotWidth = 0;
     std::uint32_t screenshotHeight = 0;
+    std::uint16_t compressionType = 0;  // Special Edition saves only: how their body is packed
+};
+
+// Which game wrote the save, as its save version tells. The header of each is read; the rest of
+// the file only of runtime 1.9.32.0.
+enum class SaveRuntime {
+    notKnown,        // the save version is not read, or is none of these: a problem
+    sigilwards,      // 9: runtime 1.9.32.0, the one Sigilward is for
+    older,           // 8: an older runtime of the original game
+    specialEdition,  // 12: the Special Edition, whose header has a compression type more
 };
 
 struct FileLocationTable {
@@ -108,7 +123,7 @@ struct EnchantedItem {
     RefId enchantment = 0;    // the enchantment it carries
     RefId baseItem = 0;       // the inventory entry's item, or the reference's base object
     bool named = false;       // the player gave it a name (type 153 with a text)
-    std::string name;         // in the save's texts' code page, as the save's other texts
+    std::string name;         // the save's bytes, in Reading::codePage as every text
     std::uint32_t count = 1;  // items in the stack: its count extra (type 36), or 1
     Worn worn = Worn::no;
     bool charged = false;  // the stack holds a charge extra (type 40)
@@ -166,6 +181,8 @@ struct Reading {
     bool isSave = false;      // the file starts with "TESV_SAVEGAME" (or what it holds of it)
     bool headerRead = false;  // every header field is there
     Header header;
+    SaveRuntime runtime = SaveRuntime::notKnown;
+    CodePage codePage = CodePage::windows1252;  // chosen from the bytes of every text below
     std::size_t screenshotOffset = 0;
     bool dataFilesRead = false;  // the whole data-file list is there
     std::uint8_t formVersion = 0;

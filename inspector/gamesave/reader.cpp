@@ -1,11 +1,13 @@
 #include "inspector/gamesave/reader.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "inspector/filebytes/hex.h"
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/change_forms.h"
+#include "inspector/gamesave/code_pages.h"
 #include "inspector/gamesave/created_objects.h"
 #include "inspector/gamesave/cursor.h"
 #include "inspector/gamesave/format.h"
@@ -27,6 +29,29 @@ constexpr const char* partEnds[partCount] = {
     "global data table 1 ends", "global data table 2 ends",    "the change forms end",
     "global data table 3 ends", "the visited worldspaces end", "unknown table 3 ends"};
 
+SaveRuntime runtimeOf(std::uint32_t saveVersion) {
+    switch (saveVersion) {
+        case knownSaveVersion:
+            return SaveRuntime::sigilwards;
+        case olderRuntimeSaveVersion:
+            return SaveRuntime::older;
+        case specialEditionSaveVersion:
+            return SaveRuntime::specialEdition;
+        default:
+            return SaveRuntime::notKnown;
+    }
+}
+
+// Every text the model keeps, for the choice of the save's code page.
+std::vector<std::string_view> textsOf(const Reading& reading) {
+    const Header& h = reading.header;
+    std::vector<std::string_view> texts = {h.playerName, h.location, h.timePlayed,
+                                           h.raceEditorId};
+    texts.insert(texts.end(), reading.dataFiles.begin(), reading.dataFiles.end());
+    for (const EnchantedItem& item : reading.items.enchantedItems) texts.push_back(item.name);
+    return texts;
+}
+
 class SaveReader {
 public:
     explicit SaveReader(Bytes file) : file_(file) { reading_.fileSize = file.size(); }
@@ -36,6 +61,7 @@ public:
         if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
             readLocationTable(in))
             readParts();
+        reading_.codePage = chooseCodePage(textsOf(reading_));
         filebytes::sortByOffset(reading_.problems);
         return std::move(reading_);
     }
@@ -70,7 +96,7 @@ private:
               in.u32(h.saveNumber, "the save number") &&
               in.text(h.playerName, "the player's name") &&
               in.u32(h.playerLevel, "the player's level") && in.text(h.location, "the location") &&
-              in.text(h.gameDate, "the game date") &&
+              in.text(h.timePlayed, "the time played") &&
               in.text(h.raceEditorId, "the race's editor id") && in.u16(h.sex, "the sex") &&
               in.f32(h.experience, "the experience") &&
               in.f32(h.experienceForNextLevel, "the experience for the next level") &&
@@ -78,18 +104,21 @@ private:
               in.u32(h.screenshotWidth, "the screenshot width") &&
               in.u32(h.screenshotHeight, "the screenshot height")))
             return false;
+        reading_.runtime = runtimeOf(h.saveVersion);
+        if (reading_.runtime == SaveRuntime::specialEdition &&
+            !in.u16(h.compressionType, "the compression type"))
+            return false;
         reading_.headerRead = true;
         const std::size_t fieldBytes = in.at() - headerFieldsOffset;
         if (h.headerSize != fieldBytes)
             problem(headerSizeOffset, "expected a header size of " + number(fieldBytes) +
                                           ", the bytes of its fields, found " +
                                           number(h.headerSize));
-        if (h.saveVersion != knownSaveVersion) {
+        // A save of another runtime is sound as far as it is read: only its body is not.
+        if (reading_.runtime == SaveRuntime::notKnown)
             problem(headerFieldsOffset, "expected save version 9 (runtime 1.9.32.0), found " +
                                             number(h.saveVersion) + ": not read further");
-            return false;
-        }
-        return true;
+        return reading_.runtime == SaveRuntime::sigilwards;
     }
 
     bool readScreenshot(Cursor& in) {

@@ -2,39 +2,49 @@
 
 namespace tools {
 
-const char* const usageText = "usage: sigilward-cosave [--json] FILE.skse | FILE.ess\n";
+const char* const usageText =
+    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE.ess | FILE.skse ...\n";
 
 const char* const helpText =
-    "usage: sigilward-cosave [--json] FILE.skse | FILE.ess\n"
+    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE.ess | FILE.skse ...\n"
     "       sigilward-cosave --help | --version\n"
     "\n"
-    "Prints what a save holds, given either of its two files: the game's save (.ess) or\n"
-    "the co-save (.skse) the script extender writes beside it under the same name; the\n"
-    "other is looked for there. Of the co-save it lists the header and blocks, the data\n"
-    "files the game had loaded, and every entry Sigilward stored: the form id of an\n"
-    "enchantment the player made, its cost, its cost flags, and the known enchantment\n"
-    "whose conditions it copied. Entries Sigilward could never have written are flagged.\n"
-    "Of the game save it lists the header, whether its data files agree with the\n"
-    "co-save's, and each enchantment the player made with its effects and whether\n"
-    "Sigilward keeps its cost; then Sigilward's entries that name no enchantment of the\n"
-    "save, and the potions and poisons made. It only reads the files.\n"
+    "Tells, for a save of Skyrim runtime 1.9.32.0, whether Sigilward keeps the cost of\n"
+    "each enchantment you made: a verdict line, then each enchantment with the items\n"
+    "that carry it, its effects and Sigilward's answer, then any problem of the files.\n"
+    "Give either file of a save, the game's save (.ess) or the co-save (.skse) the\n"
+    "script extender writes beside it under the same name: the other is looked for\n"
+    "there. Both files of a save given together make one report; several saves are\n"
+    "reported one after the other. It only reads the files.\n"
     "\n"
-    "  --json     the same facts as one JSON document\n"
-    "  --help     this text\n"
-    "  --version  the version of this tool\n"
+    "  --details      also the maintainer's view: the co-save's blocks and records,\n"
+    "                 Sigilward's entries field by field, the game save's header,\n"
+    "                 data files, enchantments, potions, poisons and change forms\n"
+    "  --json         every fact as one JSON document per save (schema 1)\n"
+    "  --codepage N   read the save's texts in Windows code page N (1250, 1251 or\n"
+    "                 1252) instead of the one their bytes suggest\n"
+    "  --help         this text\n"
+    "  --version      the version of this tool\n"
     "\n"
-    "Exit status: 0 when every file of the two that is there is sound; 1 when one cannot\n"
-    "be read, is no co-save or no game save, is cut short, or whose lengths do not fit\n"
-    "(each problem is printed with its offset, after it everything that could still be\n"
-    "read), and when neither file is there; 2 for a wrong command line.\n";
+    "Exit status (for several saves, the highest of theirs):\n"
+    "  0  the files are sound\n"
+    "  1  a file is damaged, cannot be read or is no save, or neither file is there\n"
+    "  2  the command line is wrong\n"
+    "  3  a sound game save with no co-save beside it\n"
+    "  4  a file of another runtime than 1.9.32.0 (the Special Edition, say)\n"
+    "A warning that the co-save may be older than the save does not change it.\n";
+
+const char* const noFileText =
+    "To see whether Sigilward keeps the cost of your enchanted items, drop a save's\n"
+    ".ess or .skse file onto me (from Documents\\My Games\\Skyrim\\Saves).\n";
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    std::vector<std::string> files;
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            files.push_back(argument);
+            line.files.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -45,17 +55,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return line;
         } else if (argument == "--json") {
             line.json = true;
+        } else if (argument == "--details") {
+            line.details = true;
+        } else if (argument == "--codepage") {
+            const std::string number = i + 1 < arguments.size() ? arguments[++i] : "";
+            unsigned value = 0;
+            for (const char c : number) value = c >= '0' && c <= '9' && value < 100000
+                                                    ? value * 10 + static_cast<unsigned>(c - '0')
+                                                    : 0;
+            line.codePage = number.empty() ? std::nullopt : gamesave::codePageNumbered(value);
+            if (!line.codePage) {
+                line.error = "--codepage takes 1250, 1251 or 1252";
+                return line;
+            }
         } else {
             line.error = "unknown option " + argument;
             return line;
         }
     }
-    if (files.size() != 1) {
-        line.error = files.empty() ? "no file named" : "one file at a time";
+    if (line.json && line.details) {
+        line.error = "--details is for the text report; the JSON holds every fact";
         return line;
     }
-    line.action = CommandLine::Action::inspect;
-    line.file = files.front();
+    line.action = line.files.empty() ? CommandLine::Action::noFile : CommandLine::Action::inspect;
     return line;
 }
 

@@ -9,25 +9,12 @@ namespace tools {
 
 namespace {
 
-// The co-save's 'MODS' list, when the extender's block holds one read whole.
-const cosave::DataFileList* cosaveDataFiles(const Inspection& cosave) {
-    for (const BlockFacts& facts : cosave.blocks) {
-        if (facts.owner != Owner::extender) continue;
-        for (const RecordRun& run : facts.runs)
-            if (run.dataFiles) {
-                const cosave::DataFileList& list = *run.dataFiles;
-                const bool whole = list.problems.empty() && list.names.size() == list.counted;
-                return whole ? &list : nullptr;
-            }
-    }
-    return nullptr;
-}
-
-DataFileComparison compareDataFiles(const Inspection& cosave, const SaveInspection& save) {
+DataFileComparison compareDataFiles(const CosaveInspection& cosave,
+                                    const GameSaveInspection& save) {
     DataFileComparison comparison;
-    const cosave::DataFileList* modsList = cosaveDataFiles(cosave);
+    const cosave::DataFileList* modsList = cosave.dataFiles();
     if (modsList == nullptr || !save.reading.dataFilesRead) return comparison;
-    const std::vector<std::string>& inSave = save.reading.dataFiles;
+    const std::vector<std::string>& inSave = save.texts.dataFiles;
     const std::vector<std::string>& inCosave = modsList->names;
     comparison.compared = true;
     comparison.inSave = inSave.size();
@@ -43,7 +30,7 @@ DataFileComparison compareDataFiles(const Inspection& cosave, const SaveInspecti
 }
 
 // The entries Sigilward reads: those of its 'DATA' records version 1, in file order.
-std::vector<FlaggedEntry> sigilwardEntries(const Inspection& cosave) {
+std::vector<FlaggedEntry> sigilwardEntries(const CosaveInspection& cosave) {
     std::vector<FlaggedEntry> entries;
     for (const BlockFacts& facts : cosave.blocks)
         for (const SigilwardRecord& record : facts.sigilwardRecords)
@@ -81,7 +68,7 @@ std::vector<SigilwardAnswer> answersFor(const std::vector<MadeEnchantment>& made
     return answers;
 }
 
-std::unordered_set<std::uint32_t> formsInTheSave(const SaveInspection& save) {
+std::unordered_set<std::uint32_t> formsInTheSave(const GameSaveInspection& save) {
     std::unordered_set<std::uint32_t> forms;
     for (const auto* list : {&save.weapons, &save.wornItems})
         for (const MadeEnchantment& made : *list)
@@ -91,7 +78,7 @@ std::unordered_set<std::uint32_t> formsInTheSave(const SaveInspection& save) {
 
 }  // namespace
 
-CrossCheck crossCheck(const Inspection* cosave, const SaveInspection* save) {
+CrossCheck crossCheck(const CosaveInspection* cosave, const GameSaveInspection* save) {
     CrossCheck check;
     if (save == nullptr) return check;
     const bool cosaveRead = cosave != nullptr && cosave->reading.isCosave;

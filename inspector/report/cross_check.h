@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "inspector/report/inspection.h"
-#include "inspector/report/save_inspection.h"
+#include "inspector/report/cosave_inspection.h"
+#include "inspector/report/game_save_inspection.h"
 
 namespace tools {
 
-// Compared only when both lists were read whole.
+// Compared only when both lists were read whole, both in the save's code page.
 struct DataFileComparison {
     bool compared = false;
     bool agree = false;
@@ -52,6 +52,6 @@ struct CrossCheck {
 };
 
 // Either file may be missing (null): what cannot be compared stays unknown.
-CrossCheck crossCheck(const Inspection* cosave, const SaveInspection* save);
+CrossCheck crossCheck(const CosaveInspection* cosave, const GameSaveInspection* save);
 
 }  // namespace tools

@@ -1,15 +1,18 @@
-// The inspection as one JSON document, for scripts and bug reports: the same facts as the text
-// report, the co-save's at the top level and the game save's under "gameSave". Codes and form
-// ids are written as the text writes them (four characters, eight hexadecimal digits); counts,
-// lengths, offsets and costs as numbers.
+// The inspection as JSON, for scripts, bug reports and the page that lays a save pair out: one
+// document of schema 1 per save pair (docs/inspector.md describes every member), or an array of
+// them, one per pair, when several saves were named.
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "inspector/report/pair_inspection.h"
 
 namespace tools {
 
+inline constexpr unsigned jsonSchemaVersion = 1;
+
 void printJsonReport(std::ostream& out, const PairInspection& pair);
+void printJsonReports(std::ostream& out, const std::vector<PairInspection>& pairs);
 
 }  // namespace tools

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "inspector/filebytes/hex.h"
-#include "inspector/report/text_lines.h"
+#include "inspector/report/number_text.h"
 
 namespace tools {
 
@@ -111,6 +111,11 @@ void JsonWriter::string(std::string_view text) {
 }
 
 void JsonWriter::number(std::uint64_t value) {
+    beforeValue();
+    out_ << value;
+}
+
+void JsonWriter::integer(std::int64_t value) {
     beforeValue();
     out_ << value;
 }

@@ -1,9 +1,12 @@
-// A JSON document written as it goes, indented two spaces a level, strings escaped. Strings are
-// bytes from a file: well-formed UTF-8 passes as it is, any other byte is taken as Latin-1, so
-// the document is always valid UTF-8 whatever the names in the file hold.
+// A JSON document written as it goes, indented two spaces a level, strings escaped; its own
+// writer rather than a library's, so that the shipped .exe and the WebAssembly build carry no
+// code of another project's, and members come in the order the schema documents. Texts from the
+// files reach it in UTF-8; any other byte (a path of the Linux file system, say) is taken as
+// Latin-1, so the document is always valid UTF-8.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,12 +28,13 @@ public:
 
     void string(std::string_view text);
     void number(std::uint64_t value);
+    void integer(std::int64_t value);
     // The shortest digits that read back as the same float; null for what JSON cannot hold.
     void decimal(float value);
     void boolean(bool value);
     void null();
 
-    // A member of the object being written: a flag, an unsigned number, a float or a text.
+    // A member of the object being written: a flag, a number, a float or a text.
     template <typename T>
     void member(std::string_view name, const T& value) {
         key(name);
@@ -38,12 +42,27 @@ public:
             boolean(value);
         } else if constexpr (std::is_same_v<T, float>) {
             decimal(value);
-        } else if constexpr (std::is_integral_v<T>) {
-            static_assert(std::is_unsigned_v<T>);
+        } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
             number(value);
+        } else if constexpr (std::is_integral_v<T>) {
+            integer(value);
         } else {
             string(value);
         }
+    }
+    // The same, or null when there is no value.
+    template <typename T>
+    void member(std::string_view name, const std::optional<T>& value) {
+        if (value) {
+            member(name, *value);
+        } else {
+            key(name);
+            null();
+        }
+    }
+    void nullMember(std::string_view name) {
+        key(name);
+        null();
     }
 
 private:

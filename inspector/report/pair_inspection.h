@@ -1,6 +1,7 @@
-// What the inspector tells about a save pair, given either of its files: whether each file is
-// there, the co-save's inspection and the game save's, and the two side by side. The text report
-// and the JSON document print this one struct.
+// What the inspector tells about a save pair, given either file or both: whether each file is
+// there and when it was last changed, the game save's inspection and the co-save's, read in one
+// code page, and the two side by side. The text report and the JSON document print this struct.
+// It is made from the files' bytes alone, through a FileReader, so that it needs no file system.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "inspector/report/cosave_inspection.h"
 #include "inspector/report/cross_check.h"
-#include "inspector/report/inspection.h"
-#include "inspector/report/save_inspection.h"
+#include "inspector/report/game_save_inspection.h"
 #include "inspector/report/save_pair.h"
 
 namespace tools {
@@ -21,7 +22,8 @@ struct FileOnDisk {
     enum class State { read, absent, unreadable };
     std::string path;
     State state = State::absent;
-    std::string error;  // why it is absent or could not be read
+    std::string error;                        // why it is absent or could not be read
+    std::optional<std::int64_t> modifiedAt;  // last changed, in ms since 1970-01-01 UTC
     bool read() const { return state == State::read; }
 };
 
@@ -30,30 +32,38 @@ struct FileContents {
     FileOnDisk::State state = FileOnDisk::State::absent;
     std::string error;
     std::vector<std::uint8_t> bytes;
+    std::optional<std::int64_t> modifiedAt;  // in ms since 1970-01-01 UTC, when known
     bool read() const { return state == FileOnDisk::State::read; }
 };
 using FileReader = std::function<FileContents(const std::string& path)>;
 
+struct InspectionOptions {
+    std::optional<gamesave::CodePage> codePage;  // the user's, over the one chosen
+};
+
+// The save manager players use warns when the two files were changed further apart than this.
+inline constexpr std::int64_t staleCosaveMilliseconds = 10'000;
+
 struct PairInspection {
     SavePairPaths paths;
-    FileOnDisk cosaveFile;
-    std::optional<Inspection> cosave;  // when the co-save was read
     FileOnDisk gameSaveFile;
-    std::optional<SaveInspection> gameSave;  // when the game save was read
+    std::optional<GameSaveInspection> gameSave;  // when the game save was read
+    FileOnDisk cosaveFile;
+    std::optional<CosaveInspection> cosave;  // when the co-save was read
     CrossCheck crossCheck;
 
     bool anyFileRead() const { return cosave || gameSave; }
-    // Every file that is there is sound, and one at least is there.
-    bool sound() const;
+    // How far apart the two files were last changed, when both are there and the times known.
+    std::optional<std::int64_t> millisecondsApart() const;
+    bool cosaveMayBeStale() const;
 };
 
-// Reads each file of the pair in turn, keeping its bytes only while it is inspected.
-PairInspection inspectPair(const std::string& givenPath, const FileReader& readFile);
-
-// The summary line's parts: the co-save's and the game save's.
-std::string cosaveSummary(const PairInspection& pair);
-std::string gameSaveSummary(const PairInspection& pair);
-// Both on one line, as the text report ends.
-std::string pairSummaryLine(const PairInspection& pair);
+// Reads each file of the pair in turn, the game save first (its texts choose the code page the
+// co-save's names are read in too), keeping its bytes only while it is inspected.
+PairInspection inspectPair(const SavePairPaths& paths, const FileReader& readFile,
+                           const InspectionOptions& options = {});
+// The pair of the file given, as savePairOf finds it.
+PairInspection inspectPair(const std::string& givenPath, const FileReader& readFile,
+                           const InspectionOptions& options = {});
 
 }  // namespace tools

@@ -31,4 +31,39 @@ SavePairPaths savePairOf(const std::string& given) {
     return {stem + ".ess", given, false};
 }
 
+std::vector<SavePairPaths> savePairsOf(const std::vector<std::string>& given) {
+    struct Pair {
+        std::string stem;
+        SavePairPaths paths;
+        bool gameSaveGiven = false;
+        bool cosaveGiven = false;
+    };
+    std::vector<Pair> pairs;
+    for (const std::string& path : given) {
+        const std::string stem = path.substr(0, extensionStart(path));
+        const SavePairPaths paths = savePairOf(path);
+        const bool isGameSave = paths.givenIsGameSave;
+        // The pair of this name that still lacks this file, or already holds it.
+        auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
+            if (p.stem != stem) return false;
+            if (isGameSave) return !p.gameSaveGiven || p.paths.gameSave == path;
+            return !p.cosaveGiven || p.paths.cosave == path;
+        });
+        if (pair == pairs.end()) {
+            pairs.push_back({stem, paths, isGameSave, !isGameSave});
+            continue;
+        }
+        if (isGameSave) {
+            pair->paths.gameSave = path;
+            pair->gameSaveGiven = true;
+        } else {
+            pair->paths.cosave = path;
+            pair->cosaveGiven = true;
+        }
+    }
+    std::vector<SavePairPaths> result;
+    for (const Pair& pair : pairs) result.push_back(pair.paths);
+    return result;
+}
+
 }  // namespace tools

@@ -1,183 +1,215 @@
 #include "inspector/report/text_report.h"
 
-#include <iomanip>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/hex.h"
-#include "inspector/report/save_text_report.h"
-#include "inspector/report/text_lines.h"
+#include "inspector/report/cosave_text_report.h"
+#include "inspector/report/game_save_text_report.h"
+#include "inspector/report/number_text.h"
+#include "inspector/report/verdict.h"
+#include "inspector/report/wording.h"
 
 namespace tools {
 
 namespace {
 
-using cosave::hex8;
+using cosave::plural;
 
-// Written out step by step: GCC 12 warns falsely about "'" + text + "'" (-Wrestrict).
-std::string code(std::uint32_t value) {
-    std::string text = "'";
-    text += cosave::fourCharacters(value);
-    text += '\'';
-    return text;
+void printEnchantment(std::ostream& out, const MadeEnchantment& made, const SigilwardAnswer& answer,
+                      const PairInspection& pair) {
+    const bool cosaveRead = pair.cosave && pair.cosave->reading.isCosave;
+    if (made.name)
+        out << '\n'
+            << *made.name << " (" << enchantmentKindText(made.kind) << ", " << formIdText(made.form)
+            << ")\n";
+    else
+        out << '\n' << enchantmentName(made) << " (" << enchantmentKindText(made.kind) << ")\n";
+    out << "  " << answerText(answer, cosaveRead) << '\n';
+    out << "  " << effectsText(made.effects) << '\n';
+    for (const ItemFacts& item : made.items) out << "  " << itemText(item) << '\n';
+    if (!made.items.empty()) return;
+    out << (pair.gameSave->itemsRead() ? "  no item found that carries it\n"
+                                       : "  the items that carry it were not read\n");
 }
 
-// "40 bytes", or "40 bytes (30 in the file)" when the file holds less than a length says.
-std::string lengthText(std::uint64_t length, std::size_t present) {
-    std::string text = cosave::byteCount(length);
-    if (present != length) text += " (" + std::to_string(present) + " in the file)";
-    return text;
+void printEnchantments(std::ostream& out, const PairInspection& pair) {
+    if (!pair.gameSave || gameSaveState(pair) == FileState::otherRuntime) return;
+    const GameSaveInspection& save = *pair.gameSave;
+    for (std::size_t i = 0; i < save.weapons.size(); ++i)
+        printEnchantment(out, save.weapons[i], pair.crossCheck.weapons[i], pair);
+    for (std::size_t i = 0; i < save.wornItems.size(); ++i)
+        printEnchantment(out, save.wornItems[i], pair.crossCheck.wornItems[i], pair);
 }
 
-const char* ownerText(Owner owner) {
-    switch (owner) {
-        case Owner::extender:
-            return "the script extender";
-        case Owner::sigilward:
-            return "Sigilward";
-        case Owner::otherPlugin:
-            break;
-    }
-    return "another plug-in";
-}
-
-void printHeader(std::ostream& out, const Inspection& inspection) {
-    const cosave::Reading& reading = inspection.reading;
-    out << inspection.fileName << '\n';
-    if (!reading.headerRead) {
-        out << "  no co-save header, " << cosave::byteCount(reading.fileSize) << '\n';
-        return;
-    }
-    const cosave::FileHeader& header = reading.header;
-    out << "  co-save format " << header.formatVersion << ", script extender "
-        << cosave::extenderVersionText(header.extenderVersion) << " ("
-        << hex8(header.extenderVersion) << "), runtime " << hex8(header.runtimeVersion)
-        << (inspection.runtimeIsSigilwards() ? " (1.9.32.0)"
-                                             : " (not 1.9.32.0, the runtime Sigilward is for)")
-        << ", " << cosave::plural(header.blockCount, "block") << " counted, "
-        << cosave::byteCount(reading.fileSize) << '\n';
-}
-
-void printProblems(std::ostream& out, const Inspection& inspection) {
-    if (inspection.problems.empty()) return;
-    out << "\nProblems:\n";
-    for (const cosave::Problem& problem : inspection.problems)
-        out << "  at byte " << problem.offset << ": " << problem.text << '\n';
-}
-
-void printBlockLines(std::ostream& out, const Inspection& inspection) {
-    if (inspection.blocks.empty()) return;
-    out << "\nBlocks:\n";
-    for (const BlockFacts& facts : inspection.blocks) {
-        const cosave::Block& block = facts.block;
-        std::string records = cosave::plural(block.recordCount, "record");
-        if (block.records.size() != block.recordCount)
-            records += " (" + std::to_string(block.records.size()) + " read)";
-        out << "  " << std::setw(2) << facts.number << "  at byte " << std::left << std::setw(8)
-            << block.headerOffset << code(block.uniqueId) << ' ' << hex8(block.uniqueId) << "  "
-            << std::setw(21) << ownerText(facts.owner) << std::right << "  " << records << ", "
-            << lengthText(block.length, block.presentLength) << '\n';
-    }
-}
-
-void printRun(std::ostream& out, const RecordRun& run) {
-    out << "  " << code(run.type) << " version " << run.version << ", ";
-    if (run.records > 1) out << run.records << " records, ";
-    out << cosave::byteCount(run.bytes);
-    if (!run.dataFiles) {
-        out << '\n';
-        return;
-    }
-    const cosave::DataFileList& list = *run.dataFiles;
-    out << ": " << cosave::plural(list.names.size(), "data file");
-    if (list.names.size() != list.counted) out << " (the list counts " << list.counted << ")";
-    out << '\n';
-    // By load-order index, two hexadecimal digits as the top of a form id shows it.
-    for (std::size_t i = 0; i < list.names.size(); ++i)
-        out << "      " << filebytes::hex(i, 2) << "  " << oneLine(list.names[i]) << '\n';
-}
-
-std::string conditionsText(const cosave::EnchantmentEntry& entry) {
-    if (entry.conditionsCopied == 1) return "conditions copied from " + hex8(entry.baseFormId);
-    if (entry.conditionsCopied == 0 && entry.baseFormId == 0) return "conditions not copied";
-    return "conditions copied " + std::to_string(entry.conditionsCopied) + ", base " +
-           hex8(entry.baseFormId);
-}
-
-void printSigilwardRecord(std::ostream& out, const SigilwardRecord& facts) {
-    const cosave::Record& record = facts.record;
-    out << "  " << code(record.type) << " version " << record.version << ", "
-        << lengthText(record.length, record.presentLength);
-    if (facts.holdsEntries) out << ": " << cosave::plural(facts.entries.size(), "entry", "entries");
-    out << '\n';
-    for (const FlaggedEntry& flagged : facts.entries) {
-        const cosave::EnchantmentEntry& entry = flagged.entry;
-        out << "      form id " << hex8(entry.formId) << "  cost " << std::setw(10) << entry.cost
-            << "  cost flags " << hex8(entry.costFlags) << "  " << conditionsText(entry) << '\n';
-        for (const std::string& reason : flagged.reasons)
-            out << "        flagged: " << reason << '\n';
-    }
-    for (const std::string& reason : facts.reasons) out << "      flagged: " << reason << '\n';
-}
-
-void printBlockContents(std::ostream& out, const BlockFacts& facts) {
-    const cosave::Block& block = facts.block;
-    switch (facts.owner) {
-        case Owner::extender:
-            out << "\nThe script extender's records (block " << facts.number << "):\n";
-            for (const RecordRun& run : facts.runs) printRun(out, run);
-            return;
-        case Owner::sigilward:
-            out << "\nSigilward's records (block " << facts.number << ", " << code(block.uniqueId)
-                << ' ' << hex8(block.uniqueId) << "):\n";
-            for (const SigilwardRecord& record : facts.sigilwardRecords)
-                printSigilwardRecord(out, record);
-            return;
-        case Owner::otherPlugin:
-            return;
-    }
-}
-
-// Another plug-in's records are its own business: their types only, each once, with a count.
-void printOtherPluginTypes(std::ostream& out, const Inspection& inspection) {
-    bool first = true;
-    for (const BlockFacts& facts : inspection.blocks) {
-        if (facts.owner != Owner::otherPlugin) continue;
-        if (first) out << "\nOther plug-ins' records, by type (not read):\n";
-        first = false;
-        out << "  block " << facts.number << ' ' << code(facts.block.uniqueId) << ':';
-        for (std::size_t i = 0; i < facts.types.size(); ++i) {
-            out << (i == 0 ? " " : ", ") << code(facts.types[i].type);
-            if (facts.types[i].records > 1) out << " x" << facts.types[i].records;
+// Prose broken at spaces into lines of at most 100 columns, each after `indent`.
+void printWrapped(std::ostream& out, const std::string& text, const std::string& indent) {
+    constexpr std::size_t width = 100;
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::size_t length = end - at;
+        if (column != 0 && column + 1 + length > width) {
+            out << '\n';
+            column = 0;
         }
-        out << (facts.types.empty() ? " none\n" : "\n");
+        if (column == 0) {
+            out << indent;
+            column = indent.size();
+        } else {
+            out << ' ';
+            ++column;
+        }
+        out << text.substr(at, length);
+        column += length;
+        at = end + 1;
+    }
+    out << '\n';
+}
+
+void printParagraphs(std::ostream& out, const std::vector<std::string>& paragraphs) {
+    for (const std::string& paragraph : paragraphs) {
+        out << '\n';
+        printWrapped(out, paragraph, "");
     }
 }
 
-// The co-save's parts come first, so that its report reads the same whichever file of the pair
-// the player gave.
-void printCosaveParts(std::ostream& out, const PairInspection& pair) {
-    if (!pair.cosave) {
-        out << pair.cosaveFile.path << '\n';
-        out << (pair.cosaveFile.state == FileOnDisk::State::absent ? "  no co-save there: "
-                                                                   : "  cannot be read: ")
-            << pair.cosaveFile.error << '\n';
-        return;
+void printFileLine(std::ostream& out, const char* kind, const FileOnDisk& file) {
+    out << "  " << kind << file.path;
+    if (file.state == FileOnDisk::State::absent) out << ": not there (" << file.error << ")";
+    if (file.state == FileOnDisk::State::unreadable)
+        out << ": cannot be read (" << file.error << ")";
+    out << '\n';
+}
+
+// The character and when the save was made; with `details`, every field of both headers.
+void printHeader(std::ostream& out, const PairInspection& pair, const TextOptions& options) {
+    out << "\nSave: ";
+    if (pair.gameSave && pair.gameSave->reading.headerRead) {
+        const GameSaveInspection& save = *pair.gameSave;
+        out << oneLine(save.texts.playerName) << ", level " << save.reading.header.playerLevel
+            << ", in " << oneLine(save.texts.location) << "; ";
+        if (save.timePlayed)
+            out << timePlayedText(*save.timePlayed);
+        else
+            out << "time played " << oneLine(save.texts.timePlayed);
+        out << "; made " << utcText(unixSecondsFromFileTime(save.reading.header.fileTime)) << '\n';
+    } else {
+        out << "no game save header read\n";
     }
-    const Inspection& inspection = *pair.cosave;
-    printHeader(out, inspection);
-    printProblems(out, inspection);
-    printBlockLines(out, inspection);
-    for (const BlockFacts& facts : inspection.blocks) printBlockContents(out, facts);
-    printOtherPluginTypes(out, inspection);
+    printFileLine(out, "game save  ", pair.gameSaveFile);
+    if (options.details && pair.gameSave) printGameSaveHeader(out, *pair.gameSave);
+    printFileLine(out, "co-save    ", pair.cosaveFile);
+    if (options.details && pair.cosave) printCosaveHeader(out, *pair.cosave);
+}
+
+void printFileProblems(std::ostream& out, const std::string& plainWords,
+                       const std::vector<filebytes::Problem>& problems) {
+    if (plainWords.empty()) return;
+    printWrapped(out, plainWords, "  ");
+    for (const filebytes::Problem& problem : problems)
+        out << "    at byte " << problem.offset << ": " << problem.text << '\n';
+}
+
+// A file of another runtime is sound as far as it is read: what is said of it is no problem.
+void printOtherRuntimes(std::ostream& out, const PairInspection& pair) {
+    if (gameSaveState(pair) == FileState::otherRuntime)
+        printParagraphs(out, {gameSaveStateText(pair)});
+    if (cosaveState(pair) == FileState::otherRuntime) printParagraphs(out, {cosaveStateText(pair)});
+}
+
+// Each file's problems in plain words first, then each at its byte.
+void printProblems(std::ostream& out, const PairInspection& pair) {
+    const auto problemText = [](FileState state, std::string text) {
+        return state == FileState::otherRuntime ? std::string() : text;
+    };
+    const std::string save = problemText(gameSaveState(pair), gameSaveStateText(pair));
+    const std::string cosave = problemText(cosaveState(pair), cosaveStateText(pair));
+    if (save.empty() && cosave.empty()) return;
+    out << "\nProblems:\n";
+    printFileProblems(
+        out, save,
+        pair.gameSave ? pair.gameSave->reading.problems : std::vector<filebytes::Problem>{});
+    printFileProblems(out, cosave,
+                      pair.cosave ? pair.cosave->problems : std::vector<filebytes::Problem>{});
+}
+
+std::string cosaveSummary(const PairInspection& pair) {
+    if (!pair.cosave)
+        return pair.cosaveFile.state == FileOnDisk::State::unreadable
+                   ? "not read: " + pair.cosaveFile.error
+                   : std::string("no co-save beside the game save");
+    const CosaveInspection& cosave = *pair.cosave;
+    const std::size_t problems = cosave.problems.size();
+    if (cosave.reading.ofAnotherRuntime)
+        return "of another runtime (" + filebytes::hex8(cosave.reading.header.runtimeVersion) +
+               "), its blocks not read";
+    if (!cosave.reading.isCosave)
+        return "not a co-save the script extender reads (" + plural(problems, "problem") + ")";
+    std::string line = cosave.sound() ? "sound, " + plural(cosave.blocks.size(), "block")
+                                      : "damaged (" + plural(problems, "problem") + "), " +
+                                            plural(cosave.blocks.size(), "block") + " read";
+    if (cosave.sigilwardBlocks == 0)
+        return line + (cosave.sound() ? "; no block of Sigilward's: it had nothing to keep in "
+                                        "this save, or was not installed"
+                                      : "; no block of Sigilward's read");
+    line += "; Sigilward's block holds " + plural(cosave.entries, "entry", "entries");
+    if (cosave.sigilwardBlocks > 1)
+        line += " in " + std::to_string(cosave.sigilwardBlocks) + " blocks";
+    line += cosave.flaggedEntries == 0 ? std::string(", none flagged")
+                                       : ", " + std::to_string(cosave.flaggedEntries) + " flagged";
+    if (cosave.flaggedRecords != 0)
+        line += "; " + plural(cosave.flaggedRecords, "record") + " flagged";
+    return line;
+}
+
+std::string gameSaveSummary(const PairInspection& pair, const Verdict& verdict) {
+    if (!pair.gameSave)
+        return pair.gameSaveFile.state == FileOnDisk::State::unreadable
+                   ? "not read: " + pair.gameSaveFile.error
+                   : std::string("no game save beside the co-save");
+    const GameSaveInspection& save = *pair.gameSave;
+    const std::size_t problems = save.reading.problems.size();
+    if (!save.reading.isSave) return "not a game save (" + plural(problems, "problem") + ")";
+    if (gameSaveState(pair) == FileState::otherRuntime)
+        return "a save of " + runtimeText(save.reading.runtime) + ", read to the end of its header";
+    std::string text = save.sound() ? "sound, " : "damaged (" + plural(problems, "problem") + "), ";
+    if (!verdict.enchantments) return text + "its enchantments not read";
+    if (*verdict.enchantments == 0) return text + "no enchantments the player made";
+    text += plural(*verdict.enchantments, "enchantment") + " the player made";
+    if (!pair.cosave || !pair.cosave->reading.isCosave)
+        return text + ", whether Sigilward kept them unknown without a co-save";
+    text += ": " + std::to_string(verdict.kept) + " kept, " + std::to_string(verdict.notKept) +
+            " not kept";
+    if (verdict.unknown != 0) text += ", " + std::to_string(verdict.unknown) + " unknown";
+    if (const std::size_t orphans = pair.crossCheck.orphans.size(); orphans != 0)
+        text += "; " + plural(orphans, "entry", "entries") +
+                " of Sigilward's with no enchantment in the save";
+    return text;
 }
 
 }  // namespace
 
-void printTextReport(std::ostream& out, const PairInspection& pair) {
-    printCosaveParts(out, pair);
-    printGameSaveParts(out, pair);
-    out << "\nSummary: " << pairSummaryLine(pair) << '\n';
+void printTextReport(std::ostream& out, const PairInspection& pair, const TextOptions& options) {
+    const Verdict verdict = verdictOf(pair);
+    out << verdict.text << '\n';
+    printEnchantments(out, pair);
+    printParagraphs(out, verdict.notes);
+    printOtherRuntimes(out, pair);
+    for (const Warning& warning : verdict.warnings) {
+        out << '\n';
+        printWrapped(out, "Warning: " + warning.text, "");
+    }
+    printProblems(out, pair);
+    printHeader(out, pair, options);
+    if (!options.details) return;
+    out << "\nDetails for maintainers\n";
+    if (pair.cosave) printCosaveDetails(out, *pair.cosave);
+    printGameSaveDetails(out, pair);
+    out << "\nSummary:\n  co-save: " << cosaveSummary(pair)
+        << "\n  game save: " << gameSaveSummary(pair, verdict) << '\n';
 }
 
 }  // namespace tools

@@ -250,7 +250,7 @@ std::optional<GameSaveFile> decodeGameSave(const std::vector<std::uint8_t>& byte
                       .playerName = header.playerName,
                       .level = header.playerLevel,
                       .location = header.location,
-                      .gameDate = header.gameDate,
+                      .gameDate = header.timePlayed,
                       .race = header.raceEditorId,
                       .sex = header.sex,
                       .experience = header.experience,

@@ -1,10 +1,12 @@
 // The co-save reader and the inspector's two reports on every cut of a real co-save and on
 // thousands of damaged ones: nothing is read outside the bytes given (each input lies in an
 // allocation of its own size, which the sanitizer suite watches), every offset and length it
-// reports lies inside the file, a cut file always has a problem, and the JSON always parses.
+// reports lies inside the file, a cut file always has a problem, the JSON always parses and
+// agrees with the inspection, and the text opens with the verdict.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,7 +14,7 @@
 
 #include "inspector/cosave/format.h"
 #include "inspector/cosave/reader.h"
-#include "inspector/report/inspection.h"
+#include "inspector/report/cosave_inspection.h"
 #include "inspector/report/json_report.h"
 #include "inspector/report/pair_inspection.h"
 #include "inspector/report/text_report.h"
@@ -43,23 +45,29 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// Both reports of the bytes; the JSON document parsed back.
+// Both reports of the bytes, the maintainer's view included; the JSON document parsed back.
 ::testing::AssertionResult reportsAreMade(const std::vector<std::uint8_t>& bytes) {
-    const tools::Inspection inspection = tools::inspect("damaged.skse", bytes);
+    const tools::CosaveInspection inspection =
+        tools::inspectCosave("damaged.skse", bytes, std::nullopt);
     // The co-save alone, no game save beside it.
     const tools::PairInspection pair =
         tools::inspectPair("damaged.skse", [&](const std::string& path) {
             if (path != "damaged.skse") return tools::FileContents{};
-            return tools::FileContents{tools::FileOnDisk::State::read, "", bytes};
+            return tools::FileContents{tools::FileOnDisk::State::read, "", bytes, std::nullopt};
         });
     std::ostringstream text, json;
-    tools::printTextReport(text, pair);
+    tools::printTextReport(text, pair, {.details = true});
     tools::printJsonReport(json, pair);
     const nlohmann::json document = tests::parsedJson(json.str());
     if (!document.is_object()) return ::testing::AssertionFailure() << json.str();
-    if (document["sound"] != inspection.sound())
+    if (document["cosave"]["sound"] != inspection.sound() ||
+        document["problems"].size() != inspection.problems.size())
         return ::testing::AssertionFailure() << "JSON and inspection disagree";
-    if (text.str().find("\nSummary: ") == std::string::npos)
+    const std::string verdict = document["verdict"]["text"];
+    if (text.str().compare(0, verdict.size() + 1, verdict + "\n") != 0)
+        return ::testing::AssertionFailure() << "the text does not open with the verdict\n"
+                                             << text.str();
+    if (text.str().find("\nDetails for maintainers\n") == std::string::npos)
         return ::testing::AssertionFailure() << text.str();
     return ::testing::AssertionSuccess();
 }

@@ -22,27 +22,10 @@ using nlohmann::json;
 using tests::FileBytes;
 using tests::runInspector;
 
-// "OFFSET UNIQUEID RECORDS BYTES" of each block line of the text report, which reads
-// "   2  at byte 4184    'JSTR' 4A535452  another plug-in        1 record, 258 bytes".
-std::vector<std::string> textBlocks(const std::string& out) {
-    std::vector<std::string> blocks;
-    for (const std::string& line : tests::textBlockLines(out)) {
-        const std::size_t offset = line.find("at byte ") + 8;
-        const std::size_t code = line.find('\'', offset);
-        const std::size_t recordsEnd = line.find(" record");
-        const std::size_t records = line.find_last_of(' ', recordsEnd - 1) + 1;
-        const std::size_t bytes = line.rfind(", ") + 2;
-        blocks.push_back(line.substr(offset, line.find(' ', offset) - offset) + " " +
-                         line.substr(code + 7, 8) + " " +
-                         line.substr(records, recordsEnd - records) + " " +
-                         line.substr(bytes, line.find(' ', bytes) - bytes));
-    }
-    return blocks;
-}
-
+// "OFFSET UNIQUEID RECORDS BYTES" of each block of the co-save.
 std::vector<std::string> jsonBlocks(const json& document) {
     std::vector<std::string> blocks;
-    for (const json& block : document["blocks"])
+    for (const json& block : document["cosave"]["blocks"])
         blocks.push_back(std::to_string(block["offset"].get<std::size_t>()) + " " +
                          block["uniqueId"].get<std::string>() + " " +
                          std::to_string(block["recordCount"].get<std::uint32_t>()) + " " +
@@ -50,19 +33,22 @@ std::vector<std::string> jsonBlocks(const json& document) {
     return blocks;
 }
 
-// The types of the records listed one by one: the extender's and Sigilward's.
-std::vector<std::string> textRecordTypes(const std::string& out) {
+// The types of the records the extender's and Sigilward's blocks list one by one, a run of the
+// extender's records of one type as often as it counts them.
+std::vector<std::string> jsonRecordTypes(const json& document) {
     std::vector<std::string> types;
-    for (const std::string& line : tests::linesOf(out))
-        if (tests::startsWith(line, "  '") && line.compare(7, 10, "' version ") == 0)
-            types.push_back(line.substr(3, 4));
+    for (const char* owner : {"extender", "sigilward"})
+        if (const json* block = tests::blockOwnedBy(document, owner))
+            for (const json& record : (*block)["records"])
+                types.insert(types.end(), record.value("records", std::size_t{1}),
+                             record["type"].get<std::string>());
     return types;
 }
 
 struct RealCosave {
     const char* name;
     const char* file;
-    std::vector<std::string> blocks;  // as textBlocks gives them
+    std::vector<std::string> blocks;  // as jsonBlocks gives them
     std::vector<std::string> dataFiles;
 };
 
@@ -93,39 +79,34 @@ protected:
 TEST_P(InspectorOnRealCosaves, ReadAsSoundWithEveryBlockAndTheDataFiles) {
     const RealCosave& c = GetParam();
 
-    const tests::ProgramRun run = runInspector({path()});
-
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(textBlocks(run.out), c.blocks) << run.out;
-    EXPECT_EQ(tests::textDataFiles(run.out), c.dataFiles) << run.out;
-    EXPECT_EQ(tests::textProblems(run.out), std::vector<std::string>{});
-    EXPECT_NE(run.out.find("  co-save format 1, script extender 1.7.3 (01070030), runtime "
-                           "09200000 (1.9.32.0), " +
-                           std::to_string(c.blocks.size()) + " blocks counted"),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("\nSummary: sound co-save, " + std::to_string(c.blocks.size()) +
-                           " blocks; no block of Sigilward's"),
-              std::string::npos)
-        << run.out;
-}
-
-TEST_P(InspectorOnRealCosaves, JsonSaysTheSame) {
-    const RealCosave& c = GetParam();
-
     const tests::ProgramRun run = runInspector({"--json", path()});
 
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     const json document = tests::parsedJson(run.out);
     ASSERT_TRUE(document.is_object()) << run.out;
-    EXPECT_EQ(document["sound"], true);
-    EXPECT_EQ(document["header"]["extenderVersion"], "01070030");
-    EXPECT_EQ(document["header"]["runtimeVersion"], "09200000");
-    EXPECT_EQ(document["header"]["blockCount"], c.blocks.size());
+    const json& cosave = document["cosave"];
+    EXPECT_EQ(cosave["state"], "sound");
+    EXPECT_EQ(cosave["sound"], true);
+    EXPECT_EQ(cosave["header"], json({{"formatVersion", 1},
+                                      {"extenderVersion", "01070030"},
+                                      {"extender", "1.7.3"},
+                                      {"runtimeVersion", "09200000"},
+                                      {"runtimeIsSigilwards", true},
+                                      {"blockCount", c.blocks.size()}}));
     EXPECT_EQ(jsonBlocks(document), c.blocks);
     EXPECT_EQ(tests::jsonDataFiles(document), c.dataFiles);
-    EXPECT_EQ(document["summary"]["sigilwardBlocks"], 0);
+    EXPECT_EQ(cosave["dataFiles"], json(c.dataFiles));
+    EXPECT_EQ(cosave["sigilward"]["blocks"], 0);
+    EXPECT_EQ(document["problems"], json::array());
+}
+
+// The player's part of the text: the real saves hold no enchantment the player made.
+TEST_P(InspectorOnRealCosaves, TextSaysInOneLineThatNoEnchantmentWasMade) {
+    const tests::ProgramRun run = runInspector({path()});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tests::linesOf(run.out).front(), "You made no enchantments in this save.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InspectorOnRealCosaves, ::testing::ValuesIn(realCosaves),
@@ -169,64 +150,50 @@ TEST(InspectorOnALaidOutFile, DecodesOnlyTheExtendersListAndSigilwardsEntries) {
     tests::TempFolder folder;
     const std::string path = folder.write("Laid out.skse", fileWithOtherPluginsAround());
 
-    const tests::ProgramRun run = runInspector({path});
-
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(textBlocks(run.out), blocksAroundSigilward) << run.out;
-    EXPECT_EQ(tests::textDataFiles(run.out),
-              (std::vector<std::string>{"Skyrim.esm", "Update.esm"}));
-    EXPECT_EQ(textRecordTypes(run.out), (std::vector<std::string>{"MODS", "MENR", "REGS", "REGE",
-                                                                  "KEYR", "REGE", "OBMG", "DATA"}))
-        << "the extender's records by name, then Sigilward's; no other plug-in's";
-    EXPECT_EQ(tests::textEntryFormIds(run.out), (std::vector<std::string>{"FF000800", "0001ABCD"}));
-    const std::vector<std::string> lines = tests::linesOf(run.out);
-    std::size_t first = 0;
-    while (first < lines.size() && !tests::startsWith(lines[first], "      form id ")) ++first;
-    ASSERT_LT(first + 2, lines.size()) << run.out;
-    EXPECT_EQ(lines[first],
-              "      form id FF000800  cost       1234  cost flags 00000001  conditions copied "
-              "from 00049BB7");
-    EXPECT_EQ(
-        lines[first + 1],
-        "      form id 0001ABCD  cost         61  cost flags 00000001  conditions not copied");
-    EXPECT_EQ(lines[first + 2],
-              "        flagged: form id 0001ABCD is no form the game created in play (those are "
-              "FF000000 to FFFFFFFF)");
-    EXPECT_EQ(lines.back(),
-              "Summary: sound co-save, 4 blocks; Sigilward's block holds 2 entries, 1 flagged; no "
-              "game save beside the co-save");
-}
-
-TEST(InspectorOnALaidOutFile, JsonSaysTheSame) {
-    tests::TempFolder folder;
-    const std::string path = folder.write("Laid out.skse", fileWithOtherPluginsAround());
-
     const tests::ProgramRun run = runInspector({"--json", path});
 
     EXPECT_EQ(run.status, 0) << run.err;
     const json document = tests::parsedJson(run.out);
     ASSERT_TRUE(document.is_object()) << run.out;
-    EXPECT_EQ(document["file"], path);
+    EXPECT_EQ(document["cosave"]["file"], path);
     EXPECT_EQ(jsonBlocks(document), blocksAroundSigilward);
     EXPECT_EQ(tests::jsonDataFiles(document),
               (std::vector<std::string>{"Skyrim.esm", "Update.esm"}));
-    const json& others = document["blocks"][1];
+    EXPECT_EQ(jsonRecordTypes(document), (std::vector<std::string>{"MODS", "MENR", "REGS", "REGE",
+                                                                   "KEYR", "REGE", "OBMG", "DATA"}))
+        << "the extender's records by name, then Sigilward's; no other plug-in's";
+    const json& blocks = document["cosave"]["blocks"];
+    const json& others = blocks[1];
     EXPECT_EQ(others["owner"], "other");
     EXPECT_FALSE(others.contains("records"));
     EXPECT_EQ(others["recordTypes"], json::parse(R"([{"type": "DATA", "typeHex": "44415441",
                                                       "records": 1}])"));
-    EXPECT_FALSE(document["blocks"][3]["recordTypes"][0].contains("dataFiles"));
-    const json& entries = document["blocks"][2]["records"][0]["entries"];
+    EXPECT_FALSE(blocks[3]["recordTypes"][0].contains("dataFiles"));
+    const json& entries = blocks[2]["records"][0]["entries"];
     EXPECT_EQ(entries[0], json::parse(R"({"offset": 233, "formId": "FF000800", "cost": 1234,
-                                          "costFlags": 1, "conditionsCopied": 1,
-                                          "baseFormId": "00049BB7", "flagged": []})"));
-    EXPECT_EQ(entries[1]["formId"], "0001ABCD");
-    ASSERT_EQ(entries[1]["flagged"].size(), 1u);
-    EXPECT_EQ(document["summary"]["entries"], 2);
-    EXPECT_EQ(document["summary"]["flaggedEntries"], 1);
+                                          "costFlags": "00000001", "conditionsCopied": true,
+                                          "baseFormId": "00049BB7", "flagged": false,
+                                          "flaggedReasons": []})"));
+    EXPECT_EQ(entries[1],
+              json({{"offset", 253},
+                    {"formId", "0001ABCD"},
+                    {"cost", 61},
+                    {"costFlags", "00000001"},
+                    {"conditionsCopied", false},
+                    {"baseFormId", nullptr},
+                    {"flagged", true},
+                    {"flaggedReasons",
+                     json::array({"form id 0001ABCD is no form the game created in play (those "
+                                  "are FF000000 to FFFFFFFF)"})}}));
+    EXPECT_EQ(document["cosave"]["sigilward"],
+              json({{"blocks", 1}, {"entries", 2}, {"flaggedEntries", 1}, {"flaggedRecords", 0}}));
+    EXPECT_EQ(document["gameSave"]["state"], "absent");
+    ASSERT_EQ(document["verdict"]["warnings"].size(), 1u);
+    EXPECT_EQ(document["verdict"]["warnings"][0]["kind"], "noGameSave");
 }
 
-// Names are the game's bytes: the text keeps them on one line, the JSON is valid UTF-8.
+// Names are the game's bytes: the text keeps them on one line, the JSON is valid UTF-8. With no
+// game save to name the code page, the names' own bytes choose it: Windows-1252 here.
 TEST(InspectorOnALaidOutFile, DataFileNamesOfAnyBytesStayOneLineAndValidJson) {
     // clang-format off
     const std::vector<std::uint8_t> bytes = FileBytes{}
@@ -242,20 +209,21 @@ TEST(InspectorOnALaidOutFile, DataFileNamesOfAnyBytesStayOneLineAndValidJson) {
     tests::TempFolder folder;
     const std::string path = folder.write("Names.skse", bytes);
 
-    const tests::ProgramRun text = runInspector({path});
+    const tests::ProgramRun text = runInspector({"--details", path});
     const tests::ProgramRun jsonRun = runInspector({"--json", path});
 
     EXPECT_EQ(text.status, 0) << text.out;
     EXPECT_EQ(tests::textDataFiles(text.out),
-              (std::vector<std::string>{"Quote\"Back\\slash.esp", "Ctrl\\x01.esp", "Caf\xE9.esp",
-                                        "Caf\xC3\xA9.esp"}));
+              (std::vector<std::string>{"Quote\"Back\\slash.esp", "Ctrl\\x01.esp",
+                                        "Caf\xC3\xA9.esp", "Caf\xC3\x83\xC2\xA9.esp"}))
+        << "each byte a letter of Windows-1252, in UTF-8";
     EXPECT_EQ(jsonRun.status, 0);
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
     EXPECT_EQ(tests::jsonDataFiles(document),
               (std::vector<std::string>{"Quote\"Back\\slash.esp", "Ctrl\x01.esp", "Caf\xC3\xA9.esp",
-                                        "Caf\xC3\xA9.esp"}))
-        << "Latin-1 bytes as their code points, UTF-8 as it is";
+                                        "Caf\xC3\x83\xC2\xA9.esp"}));
+    EXPECT_EQ(document["cosave"]["codePage"], 1252);
 }
 
 // What the plug-in itself saved in the simulated game: one enchantment that took the known
@@ -276,17 +244,15 @@ TEST(InspectorOnSimulatorSaves, ShowsTheEntriesThePluginSaved) {
     run.world.closeMenu(sim::craftingMenu);
     ASSERT_TRUE(sim::saveGame(run.world, run.extender, save));
 
-    const std::string cosave = sim::ScriptExtender::cosavePathFor(save);
-    const tests::ProgramRun text = runInspector({cosave});
-    const tests::ProgramRun jsonRun = runInspector({"--json", cosave});
+    const tests::ProgramRun jsonRun =
+        runInspector({"--json", sim::ScriptExtender::cosavePathFor(save)});
 
-    EXPECT_EQ(text.status, 0) << text.out;
-    EXPECT_EQ(
-        tests::textDataFiles(text.out),
-        (std::vector<std::string>{"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm"}));
     EXPECT_EQ(jsonRun.status, 0);
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
+    EXPECT_EQ(
+        tests::jsonDataFiles(document),
+        (std::vector<std::string>{"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm"}));
     const json* block = tests::blockOwnedBy(document, "sigilward");
     ASSERT_NE(block, nullptr) << jsonRun.out;
     ASSERT_EQ((*block)["records"].size(), 1u);
@@ -298,15 +264,16 @@ TEST(InspectorOnSimulatorSaves, ShowsTheEntriesThePluginSaved) {
         const sim::EnchantmentItem* made = isRing ? ring : sword;
         EXPECT_EQ(entry["formId"], cosave::hex8(made->form.formId));
         EXPECT_EQ(entry["cost"], made->cost);
-        EXPECT_EQ(entry["costFlags"], 1);
-        EXPECT_EQ(entry["conditionsCopied"], isRing ? 1 : 0);
-        EXPECT_EQ(entry["baseFormId"], isRing ? "00049BB7" : "00000000");
-        EXPECT_EQ(entry["flagged"].size(), 0u);
-        EXPECT_NE(text.out.find("form id " + cosave::hex8(made->form.formId)), std::string::npos);
+        EXPECT_EQ(entry["costFlags"], "00000001");
+        EXPECT_EQ(entry["conditionsCopied"], isRing);
+        EXPECT_EQ(entry["baseFormId"], isRing ? json("00049BB7") : json(nullptr));
+        EXPECT_EQ(entry["flagged"], false);
     }
-    EXPECT_EQ(tests::linesOf(text.out).back(),
-              "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries, none flagged; "
-              "sound game save, 2 enchantments the player made: 2 kept by Sigilward, 0 not kept");
+    EXPECT_EQ(document["cosave"]["sigilward"]["flaggedEntries"], 0);
+    EXPECT_EQ(document["verdict"]["text"],
+              "Sigilward keeps the cost of 2 of the 2 enchantments you made.");
+    EXPECT_EQ(document["verdict"]["kept"], 2);
+    EXPECT_EQ(document["verdict"]["notKept"], 0);
 }
 
 TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
@@ -318,13 +285,16 @@ TEST(InspectorOnSimulatorSaves, SaveWithNothingToKeepHasNoBlockOfSigilwards) {
     run.extender.newGame();
     ASSERT_TRUE(sim::saveGame(run.world, run.extender, save));
 
-    const tests::ProgramRun text = runInspector({sim::ScriptExtender::cosavePathFor(save)});
+    const tests::ProgramRun run2 =
+        runInspector({"--json", sim::ScriptExtender::cosavePathFor(save)});
 
-    EXPECT_EQ(text.status, 0) << text.out;
-    EXPECT_EQ(textBlocks(text.out).size(), 1u) << text.out;
-    EXPECT_EQ(tests::linesOf(text.out).back(),
-              "Summary: sound co-save, 1 block; no block of Sigilward's: it had nothing to keep in "
-              "this save, or was not installed; sound game save, no enchantments the player made");
+    EXPECT_EQ(run2.status, 0) << run2.out;
+    const json document = tests::parsedJson(run2.out);
+    ASSERT_TRUE(document.is_object()) << run2.out;
+    EXPECT_EQ(document["cosave"]["blocks"].size(), 1u);
+    EXPECT_EQ(document["cosave"]["sigilward"]["blocks"], 0);
+    EXPECT_EQ(document["enchantments"], json::array());
+    EXPECT_EQ(document["verdict"]["text"], "You made no enchantments in this save.");
 }
 
 struct CommandLineCase {
@@ -337,15 +307,32 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string usage = "usage: sigilward-cosave [--json] FILE.skse | FILE.ess\n";
+const std::string usage =
+    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE.ess | FILE.skse ...\n";
+const std::string dropNote =
+    "To see whether Sigilward keeps the cost of your enchanted items, drop a save's\n";
 
 const CommandLineCase commandLines[] = {
     {"Help", {"--help"}, 0, usage, ""},
     {"ShortHelp", {"-h"}, 0, usage, ""},
     {"Version", {"--version"}, 0, "sigilward-cosave " SIGILWARD_VERSION "\n", ""},
-    {"NoFile", {}, 2, "", "sigilward-cosave: no file named\n" + usage},
+    {"NoFile", {}, 2, dropNote, ""},
     {"JsonWithoutAFile", {"--json"}, 2, "", "sigilward-cosave: no file named\n" + usage},
-    {"TwoFiles", {"a.skse", "b.skse"}, 2, "", "sigilward-cosave: one file at a time\n" + usage},
+    {"DetailsWithJson",
+     {"--details", "--json", "a.skse"},
+     2,
+     "",
+     "sigilward-cosave: --details is for the text report; the JSON holds every fact\n" + usage},
+    {"CodePageNotKnown",
+     {"--codepage", "1253", "a.skse"},
+     2,
+     "",
+     "sigilward-cosave: --codepage takes 1250, 1251 or 1252\n" + usage},
+    {"CodePageMissing",
+     {"a.skse", "--codepage"},
+     2,
+     "",
+     "sigilward-cosave: --codepage takes 1250, 1251 or 1252\n" + usage},
     {"UnknownOption",
      {"--text", "a.skse"},
      2,
@@ -379,6 +366,18 @@ TEST_P(InspectorCommandLine, AnswersWithItsExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Lines, InspectorCommandLine, ::testing::ValuesIn(commandLines),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The help names every exit status the program gives, as the tools readme does.
+TEST(InspectorCommandLine, HelpListsTheExitStatuses) {
+    const tests::ProgramRun run = runInspector({"--help"});
+
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"  0  the files are sound\n", "  1  a file is damaged",
+          "  2  the command line is wrong\n", "  3  a sound game save with no co-save beside it\n",
+          "  4  a file of another runtime than 1.9.32.0"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
+
 // A save is named after the character, in whatever letters the player chose: Windows hands the
 // name over in UTF-16, which no ANSI code page holds whole.
 TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
@@ -392,8 +391,8 @@ TEST(InspectorCommandLine, ReadsASaveNamedInLettersOfAnyScript) {
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(json::accept(run.out)) << run.out;
     const json document = json::parse(run.out);
-    EXPECT_EQ(document["file"], path);
-    EXPECT_EQ(document["blocks"].size(), 4u);
+    EXPECT_EQ(document["cosave"]["file"], path);
+    EXPECT_EQ(document["cosave"]["blocks"].size(), 4u);
 }
 
 // The game's save and its co-save carry the character's name alike: either one, named in any
@@ -414,9 +413,9 @@ TEST(InspectorCommandLine, FindsASavePairNamedInLettersOfAnyScriptFromEitherFile
         EXPECT_EQ(run.status, 0) << run.err;
         ASSERT_TRUE(json::accept(run.out)) << run.out;
         const json document = json::parse(run.out);
-        EXPECT_EQ(document["file"], cosave);
+        EXPECT_EQ(document["cosave"]["file"], cosave);
         EXPECT_EQ(document["cosave"]["found"], true);
-        EXPECT_EQ(document["blocks"].size(), 4u);
+        EXPECT_EQ(document["cosave"]["blocks"].size(), 4u);
         EXPECT_EQ(document["gameSave"]["file"], save);
         EXPECT_EQ(document["gameSave"]["found"], true);
         EXPECT_EQ(document["gameSave"]["sound"], true);

@@ -1,7 +1,8 @@
-// sigilward-cosave on co-saves that are cut, damaged or none at all: each problem is one line
-// naming its offset and what was expected there, everything that could still be read is
-// printed, the JSON document says the same, and the exit status is 1 (0 for the sound file the
-// damage starts from). The same table runs against sigilward-cosave.exe under Wine.
+// sigilward-cosave on co-saves that are cut, damaged or none at all: the text says in plain
+// words what is wrong, then each problem on one line naming its offset and what was expected
+// there; the JSON document holds the same problems and everything that could still be read; the
+// exit status is 1 (0 for the sound file the damage starts from). The same table runs against
+// sigilward-cosave.exe under Wine.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,12 +80,13 @@ struct DamagedFile {
     std::vector<std::string> dataFiles;
     std::vector<std::string> entries;  // form ids
     std::size_t leftoverBytes;         // after the last whole entry
+    const char* state = "damaged";     // as the JSON names it
 };
 
 void PrintTo(const DamagedFile& c, std::ostream* out) { *out << c.name; }
 
 const DamagedFile damagedFiles[] = {
-    {"Sound", none(), {}, 3, skyrim, bothEntries, 0},
+    {"Sound", none(), {}, 3, skyrim, bothEntries, 0, "sound"},
     {"Empty",
      cutTo(0),
      {"at byte 0: expected the 20-byte file header, the file is empty"},
@@ -105,7 +107,8 @@ const DamagedFile damagedFiles[] = {
      0,
      {},
      {},
-     0},
+     0,
+     "notThisKind"},
     {"FormatVersion2",
      set32(4, 2),
      {"at byte 4: expected format version 1, found 2: the script extender refuses the whole file"},
@@ -307,7 +310,7 @@ private:
     tests::TempFolder folder_;
 };
 
-TEST_P(DamagedCosaves, TextNamesEachProblemWhereItIsAndPrintsWhatCouldBeRead) {
+TEST_P(DamagedCosaves, TextSaysWhatIsWrongThenEachProblemWhereItIs) {
     const DamagedFile& c = GetParam();
     const int expectedStatus = c.problems.empty() ? 0 : 1;
 
@@ -316,19 +319,14 @@ TEST_P(DamagedCosaves, TextNamesEachProblemWhereItIsAndPrintsWhatCouldBeRead) {
     EXPECT_EQ(run.status, expectedStatus) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(tests::textProblems(run.out), c.problems) << run.out;
-    EXPECT_EQ(tests::textBlockLines(run.out).size(), c.blocksRead) << run.out;
-    EXPECT_EQ(tests::textDataFiles(run.out), c.dataFiles) << run.out;
-    EXPECT_EQ(tests::textEntryFormIds(run.out), c.entries) << run.out;
-    const std::vector<std::string> lines = tests::linesOf(run.out);
-    ASSERT_FALSE(lines.empty());
-    const std::string summary = lines.back();
-    if (c.problems.empty())
-        EXPECT_EQ(summary.rfind("Summary: sound co-save, 3 blocks;", 0), 0u) << summary;
-    else
-        EXPECT_EQ(summary.find("Summary: sound"), std::string::npos) << summary;
+    const std::size_t problems = run.out.find("\nProblems:\n  The ");
+    EXPECT_EQ(problems != std::string::npos, !c.problems.empty()) << run.out;
+    if (problems != std::string::npos) {
+        EXPECT_LT(problems, run.out.find("\n    at byte ")) << "plain words first";
+    }
 }
 
-TEST_P(DamagedCosaves, JsonSaysTheSame) {
+TEST_P(DamagedCosaves, JsonHoldsTheProblemsAndWhatCouldBeRead) {
     const DamagedFile& c = GetParam();
 
     const tests::ProgramRun run = tests::runInspector({"--json", writeDamagedFile()});
@@ -336,10 +334,14 @@ TEST_P(DamagedCosaves, JsonSaysTheSame) {
     EXPECT_EQ(run.status, c.problems.empty() ? 0 : 1) << run.err;
     const nlohmann::json document = tests::parsedJson(run.out);
     ASSERT_TRUE(document.is_object()) << run.out;
-    EXPECT_EQ(document["sound"], c.problems.empty());
-    EXPECT_EQ(tests::jsonProblems(document), c.problems);
-    EXPECT_EQ(document["summary"]["problems"], c.problems.size());
-    EXPECT_EQ(document["blocks"].size(), c.blocksRead);
+    const nlohmann::json& cosave = document["cosave"];
+    EXPECT_EQ(cosave["sound"], c.problems.empty());
+    EXPECT_EQ(cosave["state"], c.state);
+    EXPECT_EQ(cosave["stateText"].is_null(), c.problems.empty());
+    EXPECT_EQ(document["verdict"]["status"], c.problems.empty() ? 0 : 1);
+    EXPECT_EQ(tests::jsonProblems(document, "cosave"), c.problems);
+    EXPECT_EQ(cosave["problemCount"], c.problems.size());
+    EXPECT_EQ(cosave["blocks"].size(), c.blocksRead);
     EXPECT_EQ(tests::jsonDataFiles(document), c.dataFiles);
     EXPECT_EQ(tests::jsonEntryFormIds(document), c.entries);
     if (const nlohmann::json* block = tests::blockOwnedBy(document, "sigilward");

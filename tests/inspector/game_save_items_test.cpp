@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/gamesave/code_pages.h"
 #include "inspector/gamesave/inflate.h"
 #include "inspector/gamesave/reader.h"
 #include "tests/inspector/save_layout.h"
@@ -326,12 +327,14 @@ struct ExpectedItem {
     std::size_t form;  // the index of the change form that holds it
 };
 
-void expectItem(const gamesave::EnchantedItem& item, const ExpectedItem& e) {
+// Names are the save's bytes; the expected ones are written as the player reads them.
+void expectItem(const gamesave::EnchantedItem& item, const ExpectedItem& e,
+                gamesave::CodePage codePage) {
     EXPECT_EQ(item.offset, sound.formOffsets[e.form]);
     EXPECT_EQ(item.enchantment, e.enchantment);
     EXPECT_EQ(item.baseItem, e.baseItem);
     EXPECT_EQ(item.named, e.name != nullptr);
-    EXPECT_EQ(item.name, e.name != nullptr ? e.name : "");
+    EXPECT_EQ(gamesave::utf8FromCodePage(item.name, codePage), e.name != nullptr ? e.name : "");
     EXPECT_EQ(item.count, e.count);
     EXPECT_EQ(item.worn, e.worn);
     EXPECT_EQ(item.charged, e.charged);
@@ -369,7 +372,7 @@ TEST(LaidOutSave, EachEnchantedItemWithItsNameBaseAndPlace) {
     ASSERT_EQ(items.enchantedItems.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
-        expectItem(items.enchantedItems[i], expected[i]);
+        expectItem(items.enchantedItems[i], expected[i], reading.codePage);
     }
     EXPECT_EQ(gamesave::resolveRefId(reading, items.enchantedItems[3].location.holder),
               0x01000D62u);

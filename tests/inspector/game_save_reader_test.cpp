@@ -1,7 +1,9 @@
 // The game save reader on the two real saves (values from a walk of their bytes by hand), on a
 // small save laid out byte by byte here and on damaged copies of it: each damage is a problem
 // at its offset, nothing is read outside the bytes given (each input lies in an allocation of
-// its own size, which the sanitizer suite watches), and only a whole file reads clean.
+// its own size, which the sanitizer suite watches), and only a whole file reads clean. Saves of
+// other runtimes have their header read with no problem; the save's code page is chosen from
+// its texts' bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +13,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "inspector/gamesave/code_pages.h"
 #include "inspector/gamesave/reader.h"
-#include "inspector/gamesave/windows_1252.h"
 #include "tests/inspector/save_layout.h"
 
 namespace {
@@ -52,7 +55,7 @@ struct RealSave {
     const char* playerName;
     std::uint32_t level;
     const char* location;
-    const char* gameDate;
+    const char* timePlayed;
     const char* race;
     std::uint16_t sex;
     float nextLevelExperience;
@@ -124,6 +127,8 @@ TEST_P(RealSaves, ReadWholeWithoutAProblem) {
     const gamesave::Reading reading = readExactly(bytes, bytes.size());
 
     EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    EXPECT_EQ(reading.runtime, gamesave::SaveRuntime::sigilwards);
+    EXPECT_EQ(reading.codePage, gamesave::CodePage::windows1252);
     const gamesave::Header& h = reading.header;
     EXPECT_EQ(h.headerSize, c.headerSize);
     EXPECT_EQ(h.saveVersion, 9u);
@@ -131,7 +136,7 @@ TEST_P(RealSaves, ReadWholeWithoutAProblem) {
     EXPECT_EQ(h.playerName, c.playerName);
     EXPECT_EQ(h.playerLevel, c.level);
     EXPECT_EQ(h.location, c.location);
-    EXPECT_EQ(h.gameDate, c.gameDate);
+    EXPECT_EQ(h.timePlayed, c.timePlayed);
     EXPECT_EQ(h.raceEditorId, c.race);
     EXPECT_EQ(h.sex, c.sex);
     EXPECT_EQ(h.experience, 0.0f);
@@ -240,12 +245,12 @@ struct SmallSave {
 using tests::Layout;
 
 // clang-format off
-SmallSave layOutSmallSave() {
+SmallSave layOutSmallSave(std::string_view location = "Doth\xFBlgrad") {
     SmallSave s;
     Layout o;
     o.raw("TESV_SAVEGAME").u32(0).u32(9).u32(7).text("Aelya").u32(8);
     s.location = o.at();
-    o.text("Doth\xFBlgrad").text("012.10.41").text("NordRace").u16(1).f32(10.5f).f32(200.0f)
+    o.text(location).text("012.10.41").text("NordRace").u16(1).f32(10.5f).f32(200.0f)
         .u64(0x01D597EAB211F380).u32(2).u32(1);
     s.screenshot = o.at();
     o.set32(13, static_cast<std::uint32_t>(s.screenshot - 17));
@@ -305,12 +310,15 @@ SmallSave layOutSmallSave() {
 
 const SmallSave small = layOutSmallSave();
 
-TEST(SmallSave, ReadsWholeWithTextsInUtf8AndReferencesResolved) {
+TEST(SmallSave, ReadsWholeWithTextsAsTheirBytesAndReferencesResolved) {
     const gamesave::Reading reading = readExactly(small.bytes, small.bytes.size());
 
     EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    EXPECT_EQ(reading.runtime, gamesave::SaveRuntime::sigilwards);
     EXPECT_EQ(reading.header.playerName, "Aelya");
-    EXPECT_EQ(reading.header.location, "Doth\xC3\xBBlgrad");
+    EXPECT_EQ(reading.header.location, "Doth\xFBlgrad");
+    EXPECT_EQ(reading.header.timePlayed, "012.10.41");
+    EXPECT_EQ(reading.codePage, gamesave::CodePage::windows1252);
     EXPECT_EQ(reading.header.experience, 10.5f);
     EXPECT_EQ(reading.screenshotOffset, small.screenshot);
     EXPECT_EQ(reading.dataFiles, (std::vector<std::string>{"Skyrim.esm", "Update.esm"}));
@@ -347,14 +355,113 @@ TEST(SmallSave, ReferenceIdsOfEachKind) {
     EXPECT_EQ(gamesave::dataFileOf(reading, 0x0200E333), nullptr);
 }
 
-TEST(Windows1252, TextsConvertToUtf8) {
+// ---- Code pages ----
+
+struct CodePageCase {
+    const char* name;
+    const char* location;  // the small save's, as its bytes
+    gamesave::CodePage chosen;
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* out) { *out << c.name; }
+
+const CodePageCase codePageCases[] = {
+    {"Ascii", "Whiterun", gamesave::CodePage::windows1252},
+    {"WesternAccentsBetweenAsciiLetters", "Doth\xFBlgrad, caf\xE9 \xE0 l'\xEEle",
+     gamesave::CodePage::windows1252},
+    // "Драконий Предел" in Windows-1251.
+    {"CyrillicWords", "\xC4\xF0\xE0\xEA\xEE\xED\xE8\xE9 \xCF\xF0\xE5\xE4\xE5\xEB",
+     gamesave::CodePage::windows1251},
+    {"ThreeHighLettersInARow", "a\xC0\xC1\xC2", gamesave::CodePage::windows1251},
+    {"TwoHighLettersAndASpace", "\xC0\xC1 \xC2", gamesave::CodePage::windows1252},
+    // "Łódź" in Windows-1250: Ł and ź are bytes Western text hardly uses.
+    {"PolishLetters", "\xA3\xF3" "d\x9F", gamesave::CodePage::windows1250},
+    // "Kočka": č is E8, è in Windows-1252, so Czech without those bytes reads as Western.
+    {"CzechWithoutTellingLetters", "Ko\xE8ka", gamesave::CodePage::windows1252},
+};
+
+class SaveCodePages : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(SaveCodePages, ChosenFromTheTextsBytes) {
+    const SmallSave save = layOutSmallSave(GetParam().location);
+
+    const gamesave::Reading reading = gamesave::readGameSave(save.bytes);
+
+    EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    EXPECT_EQ(reading.header.location, GetParam().location);
+    EXPECT_EQ(reading.codePage, GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SaveCodePages, ::testing::ValuesIn(codePageCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SaveCodePages, TextsConvertToUtf8) {
+    using gamesave::CodePage;
     const struct {
-        Bytes windows1252;
+        CodePage codePage;
+        const char* bytes;
         const char* utf8;
-    } cases[] = {{{'D', 0xFB, 'r'}, "D\xC3\xBBr"},
-                 {{0x80, 0x9F}, "\xE2\x82\xAC\xC5\xB8"},
-                 {{0x81, 0xFF}, "\xC2\x81\xC3\xBF"}};
-    for (const auto& c : cases) EXPECT_EQ(gamesave::utf8FromWindows1252(c.windows1252), c.utf8);
+    } cases[] = {
+        {CodePage::windows1252, "D\xFBr", "D\xC3\xBBr"},
+        {CodePage::windows1252, "\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},
+        {CodePage::windows1252, "\x81\xFF", "\xC2\x81\xC3\xBF"},  // unassigned: its own value
+        {CodePage::windows1251, "\xC4\xF0\xE0\xEA\xEE\xED",
+         "\xD0\x94\xD1\x80\xD0\xB0\xD0\xBA\xD0\xBE\xD0\xBD"},                 // Дракон
+        {CodePage::windows1251, "\xA8\xB8\xFF", "\xD0\x81\xD1\x91\xD1\x8F"},  // Ёёя
+        {CodePage::windows1251, "\x98", "\xC2\x98"},
+        {CodePage::windows1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},  // Łódź
+        {CodePage::windows1250, "Ko\xE8ka", "Ko\xC4\x8Dka"},                    // Kočka
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gamesave::utf8FromCodePage(c.bytes, c.codePage), c.utf8)
+            << gamesave::codePageName(c.codePage) << " " << c.bytes;
+}
+
+TEST(SaveCodePages, NumberedAsWindowsNumbersThem) {
+    EXPECT_EQ(gamesave::codePageNumbered(1250), gamesave::CodePage::windows1250);
+    EXPECT_EQ(gamesave::codePageNumbered(1251), gamesave::CodePage::windows1251);
+    EXPECT_EQ(gamesave::codePageNumbered(1252), gamesave::CodePage::windows1252);
+    EXPECT_EQ(gamesave::codePageNumbered(1253), std::nullopt);
+    EXPECT_EQ(gamesave::codePageName(gamesave::CodePage::windows1251), "Windows-1251");
+}
+
+// ---- Saves of other runtimes ----
+
+// The small save as another runtime writes its header: version 8 has the same fields, the
+// Special Edition's version 12 a 16-bit compression type more, which its header size counts.
+Bytes ofSaveVersion(std::uint32_t version) {
+    Bytes bytes = small.bytes;
+    for (int i = 0; i < 4; ++i) bytes[17 + i] = static_cast<std::uint8_t>(version >> (8 * i));
+    if (version == 12) {
+        const std::uint8_t lz4[2] = {2, 0};
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(small.screenshot), lz4, lz4 + 2);
+        bytes[13] = static_cast<std::uint8_t>(bytes[13] + 2);
+    }
+    return bytes;
+}
+
+TEST(OtherRuntimes, AnOlderRuntimesSaveHasItsHeaderReadWithNoProblem) {
+    const gamesave::Reading reading = readExactly(ofSaveVersion(8), small.bytes.size());
+
+    EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    EXPECT_EQ(reading.runtime, gamesave::SaveRuntime::older);
+    EXPECT_TRUE(reading.headerRead);
+    EXPECT_EQ(reading.header.playerName, "Aelya");
+    EXPECT_EQ(reading.header.screenshotHeight, 1u);
+    EXPECT_FALSE(reading.dataFilesRead) << "nothing past the header is read";
+}
+
+TEST(OtherRuntimes, ASpecialEditionSaveHasItsHeaderReadWithNoProblem) {
+    const Bytes bytes = ofSaveVersion(12);
+
+    const gamesave::Reading reading = readExactly(bytes, bytes.size());
+
+    EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    EXPECT_EQ(reading.runtime, gamesave::SaveRuntime::specialEdition);
+    EXPECT_TRUE(reading.headerRead);
+    EXPECT_EQ(reading.header.compressionType, 2u);
+    EXPECT_EQ(reading.header.headerSize, small.screenshot - 17 + 2);
+    EXPECT_FALSE(reading.dataFilesRead);
 }
 
 // ---- Damaged copies of the small save ----
@@ -396,7 +503,8 @@ const DamagedSave damagedSaves[] = {
     {"CutInHeader", cutTo(small.location + 5), small.location + 2,
      "expected the location (10 bytes), the file ends after 3 bytes", true},
     {"HeaderSizeWrong", set32(13, 200), 13, "header size of", true},
-    {"OtherSaveVersion", set32(17, 12), 17, "save version 9", true},
+    {"SaveVersionOfNoRuntime", set32(17, 13), 17,
+     "expected save version 9 (runtime 1.9.32.0), found 13: not read further", true},
     {"CutInScreenshot", cutTo(small.screenshot + 4), small.screenshot, "screenshot of 2 x 1", true},
     {"ScreenshotPastTheEnd", set32(small.screenshot - 8, 0x40000000), small.screenshot,
      "screenshot of 1073741824 x 1", true},

@@ -1,14 +1,16 @@
 // sigilward-cosave on a save pair, the game's save (.ess) beside its co-save (.skse): given either
-// file it finds the other; it names each enchantment the player made with what Sigilward does for
-// it at a load, and Sigilward's entries that name none; it says when one file is not there and
-// its exit status follows the file that is. Games played in the simulator with the real
-// plug-in, whose next load then shows that the answers were right; the two real save pairs; on
-// Linux and, as sigilward-cosave.exe, under Wine.
+// file, or both, it finds the other; it opens with the verdict and names each enchantment the
+// player made with what Sigilward does for it at a load, and Sigilward's entries that name none;
+// it says when one file is not there and its exit status follows the files; several saves are
+// reported one after the other. Games played in the simulator with the real plug-in, whose next
+// load then shows that the answers were right; the two real save pairs; on Linux and, as
+// sigilward-cosave.exe, under Wine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,67 +32,41 @@ using tests::linesOf;
 using tests::runInspector;
 using tests::startsWith;
 
-// --- Reading the text report's parts back.
+using tests::jsonEnchantment;
 
-// The lines under a heading, up to the blank line that ends its part.
-std::vector<std::string> partUnder(const std::string& out, const std::string& heading) {
-    std::vector<std::string> part;
-    bool inside = false;
-    for (const std::string& line : linesOf(out)) {
-        if (inside && line.empty()) break;
-        if (inside) part.push_back(line);
-        if (line == heading) inside = true;
+// The text opens with the verdict, then one block per enchantment in the JSON's order: its
+// title, Sigilward's answer, its effects and its items, as the JSON words them. Written out
+// piece by piece: GCC 12 warns falsely about "text" + std::string (-Wrestrict).
+::testing::AssertionResult opensWithTheVerdictAndTheEnchantments(const std::string& text,
+                                                                 const json& document) {
+    std::ostringstream expected;
+    expected << document["verdict"]["text"].get<std::string>() << '\n';
+    for (const json& enchantment : document["enchantments"]) {
+        expected << '\n'
+                 << enchantment["title"].get<std::string>() << " ("
+                 << (enchantment["kind"] == "weapon" ? "on a weapon" : "on a worn item");
+        if (!enchantment["name"].is_null())
+            expected << ", " << enchantment["formId"].get<std::string>();
+        expected << ")\n  " << enchantment["sigilward"]["text"].get<std::string>() << "\n  "
+                 << enchantment["effectsText"].get<std::string>() << '\n';
+        for (const json& item : enchantment["items"])
+            expected << "  " << item["text"].get<std::string>() << '\n';
+        if (enchantment["items"].empty())
+            expected << (document["gameSave"]["itemsRead"] == true
+                             ? "  no item found that carries it\n"
+                             : "  the items that carry it were not read\n");
     }
-    return part;
+    if (text.compare(0, expected.str().size(), expected.str()) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected the text to open with\n"
+                                         << expected.str() << "found\n"
+                                         << text;
 }
 
-const std::string enchantmentsHeading = "The player's enchantments (from the game save):";
-const std::string orphansHeading = "Sigilward's entries with no enchantment in the game save:";
-
-// Each enchantment's lines under its "    enchantment FF000800, times used 1", by form id.
-std::map<std::string, std::vector<std::string>> textEnchantments(const std::string& out) {
-    std::map<std::string, std::vector<std::string>> enchantments;
-    std::vector<std::string>* current = nullptr;
-    for (const std::string& line : partUnder(out, enchantmentsHeading)) {
-        if (startsWith(line, "    enchantment "))
-            current = &enchantments[line.substr(16, 8)];
-        else if (!startsWith(line, "      "))
-            current = nullptr;
-        if (current != nullptr) current->push_back(line);
-    }
-    return enchantments;
-}
-
-// "  weapons: 2" and "  worn items: 1".
-std::vector<std::string> textListCounts(const std::string& out) {
-    std::vector<std::string> counts;
-    for (const std::string& line : partUnder(out, enchantmentsHeading))
-        if (startsWith(line, "  ") && line[2] != ' ') counts.push_back(line);
-    return counts;
-}
-
-// The form ids of an array of the JSON's "enchantments".
-std::vector<std::string> jsonFormIds(const json& list) {
-    std::vector<std::string> ids;
-    for (const json& enchantment : list) ids.push_back(enchantment["formId"]);
-    return ids;
-}
-
-const json* jsonEnchantment(const json& document, const std::string& formId) {
-    for (const char* list : {"weapons", "wornItems"})
-        for (const json& enchantment : document["gameSave"]["enchantments"][list])
-            if (enchantment["formId"] == formId) return &enchantment;
-    return nullptr;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string lastLine(const std::string& out) {
-    const std::vector<std::string> lines = linesOf(out);
-    return lines.empty() ? "" : lines.back();
+std::vector<std::string> warningKinds(const json& document) {
+    std::vector<std::string> kinds;
+    for (const json& warning : document["verdict"]["warnings"]) kinds.push_back(warning["kind"]);
+    return kinds;
 }
 
 // --- The simulated game.
@@ -118,7 +94,7 @@ struct Enchanting {
     sim::Enchanted item;
     Base base;
     float magnitude;
-    const char* magnitudeText;  // as the report writes it
+    const char* effectText;  // as the report words the effect
     std::uint32_t duration;
     std::uint32_t area;  // the world leaves an effect's area unset: the test sets it
 };
@@ -138,18 +114,19 @@ struct BaseFacts {
     std::uint32_t formId;
     const char* dataFile;
     const char* localId;
+    const char* name;  // as the effect table knows it, else none
 };
 
 BaseFacts baseFacts(Base base) {
     switch (base) {
         case Base::fire:
-            return {fire_world::fireDamageId, "Skyrim.esm", "04605A"};
+            return {fire_world::fireDamageId, "Skyrim.esm", "04605A", "Fire Damage"};
         case Base::shock:
-            return {shockDamageId, "Skyrim.esm", "04605C"};
+            return {shockDamageId, "Skyrim.esm", "04605C", "Shock Damage"};
         case Base::dragonborn:
             break;
     }
-    return {dragonbornEffectId, "Dragonborn.esm", "01A3B4"};
+    return {dragonbornEffectId, "Dragonborn.esm", "01A3B4", nullptr};
 }
 
 struct GamePlayed {
@@ -167,11 +144,19 @@ struct GamePlayed {
 void PrintTo(const GamePlayed& c, std::ostream* out) { *out << c.name; }
 
 using Then = GamePlayed::Then;
-const Enchanting fireRing{sim::Enchanted::wornItem, Base::fire, 10.0f, "10", 5, 0};
-const Enchanting shockSword{sim::Enchanted::weapon, Base::shock, 20.0f, "20", 1, 0};
-const Enchanting dragonbornAmulet{
-    sim::Enchanted::wornItem, Base::dragonborn, 12.5f, "12.5", 30, 15};
-const Enchanting dragonbornAxe{sim::Enchanted::weapon, Base::dragonborn, 0.25f, "0.25", 0, 5};
+const Enchanting fireRing{sim::Enchanted::wornItem, Base::fire, 10.0f,
+                          "Fire Damage 10 points",  5,          0};
+const Enchanting shockSword{sim::Enchanted::weapon,   Base::shock, 20.0f,
+                            "Shock Damage 20 points", 1,           0};
+// An effect the tables do not know keeps its data file and id.
+const Enchanting dragonbornAmulet{sim::Enchanted::wornItem,
+                                  Base::dragonborn,
+                                  12.5f,
+                                  "Dragonborn.esm 01A3B4, magnitude 12.5",
+                                  30,
+                                  15};
+const Enchanting dragonbornAxe{
+    sim::Enchanted::weapon, Base::dragonborn, 0.25f, "Dragonborn.esm 01A3B4, magnitude 0.25", 0, 5};
 
 const GamePlayed gamesPlayed[] = {
     {"MadeWithSigilward",
@@ -280,72 +265,7 @@ protected:
     std::vector<Made> made_;
 };
 
-std::string keptLine(const Made& made) {
-    return "      kept by Sigilward: cost " + std::to_string(made.costAtTheTable) +
-           " put back at every load, " +
-           (made.how.base == Base::fire ? "conditions from 00049BB7" : "no conditions copied");
-}
-
-const std::string notKeptStart =
-    "      not kept by Sigilward: its cost is worked out anew at every load, so the item's gold "
-    "value and charge use go up after a reload; it was most likely made before Sigilward was "
-    "installed, or in a game without it";
-
-TEST_P(InspectorOnGamesPlayed, TextNamesEveryEnchantmentWithSigilwardsAnswer) {
-    ASSERT_NO_FATAL_FAILURE(play());
-
-    const tests::ProgramRun run = runInspector({save_});
-
-    EXPECT_EQ(run.status, 0) << run.err;
-    const auto enchantments = textEnchantments(run.out);
-    std::size_t weapons = 0, wornItems = 0, kept = 0, notKept = 0;
-    std::vector<std::string> orphans;
-    for (const Made& made : made_) {
-        SCOPED_TRACE(hex8(made.formId));
-        if (made.fate == Fate::orphan) {
-            EXPECT_EQ(enchantments.count(hex8(made.formId)), 0u) << run.out;
-            orphans.push_back(std::string("  form id ") + hex8(made.formId) + ", cost " +
-                              std::to_string(made.costAtTheTable) +
-                              ": the next load finds no such enchantment and puts nothing back, "
-                              "and the next save leaves the entry out");
-            continue;
-        }
-        (made.how.item == sim::Enchanted::weapon ? weapons : wornItems) += 1;
-        (made.fate == Fate::kept ? kept : notKept) += 1;
-        const BaseFacts base = baseFacts(made.how.base);
-        const std::vector<std::string> expected = {
-            std::string("    enchantment ") + hex8(made.formId) + ", times used 1",
-            "      effect " + std::string(base.dataFile) + " " + base.localId + ": magnitude " +
-                made.how.magnitudeText + ", duration " + std::to_string(made.how.duration) +
-                " s, area " + std::to_string(made.how.area) + " ft",
-            made.fate == Fate::kept ? keptLine(made) : notKeptStart};
-        const auto found = enchantments.find(hex8(made.formId));
-        ASSERT_NE(found, enchantments.end()) << run.out;
-        EXPECT_EQ(found->second, expected);
-    }
-    EXPECT_EQ(textListCounts(run.out),
-              (std::vector<std::string>{"  weapons: " + std::to_string(weapons),
-                                        "  worn items: " + std::to_string(wornItems)}));
-    EXPECT_EQ(partUnder(run.out, orphansHeading), orphans) << run.out;
-    EXPECT_NE(run.out.find("\nData files: the save's list and the co-save's 'MODS' list agree (4 "
-                           "data files)\n"),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("\nPotions and poisons the player made: 0 potions, 0 poisons\n"),
-              std::string::npos);
-    const std::string summary = lastLine(run.out);
-    const std::string saveSummary =
-        "; sound game save, " + std::to_string(kept + notKept) +
-        " enchantments the player made: " + std::to_string(kept) + " kept by Sigilward, " +
-        std::to_string(notKept) + " not kept" +
-        (orphans.empty() ? ""
-                         : "; " + std::to_string(orphans.size()) +
-                               " entry of Sigilward's with no enchantment in the save");
-    EXPECT_EQ(summary.substr(summary.size() - std::min(summary.size(), saveSummary.size())),
-              saveSummary);
-}
-
-TEST_P(InspectorOnGamesPlayed, JsonSaysTheSame) {
+TEST_P(InspectorOnGamesPlayed, JsonNamesEveryEnchantmentWithSigilwardsAnswer) {
     ASSERT_NO_FATAL_FAILURE(play());
 
     const tests::ProgramRun run = runInspector({"--json", save_});
@@ -353,56 +273,99 @@ TEST_P(InspectorOnGamesPlayed, JsonSaysTheSame) {
     EXPECT_EQ(run.status, 0) << run.err;
     const json document = tests::parsedJson(run.out);
     ASSERT_TRUE(document.is_object()) << run.out;
-    const json& gameSave = document["gameSave"];
-    EXPECT_EQ(gameSave["found"], true);
-    EXPECT_EQ(gameSave["sound"], true);
-    EXPECT_EQ(gameSave["dataFilesAgree"], true);
+    EXPECT_EQ(document["schemaVersion"], 1);
+    EXPECT_EQ(document["gameSave"]["state"], "sound");
+    EXPECT_EQ(document["cosave"]["state"], "sound");
+    EXPECT_EQ(document["gameSave"]["dataFilesAgree"], true);
     std::vector<std::string> weapons, wornItems;
+    std::size_t kept = 0, notKept = 0;
     json orphans = json::array();
     for (const Made& made : made_) {
         SCOPED_TRACE(hex8(made.formId));
         const json* enchantment = jsonEnchantment(document, hex8(made.formId));
         if (made.fate == Fate::orphan) {
             EXPECT_EQ(enchantment, nullptr);
-            orphans.push_back({{"formId", hex8(made.formId)},
-                               {"cost", made.costAtTheTable},
-                               {"costFlags", 1},
-                               {"baseFormId", "00000000"},
-                               {"flagged", false}});
+            orphans.push_back(hex8(made.formId) + " " + std::to_string(made.costAtTheTable));
             continue;
         }
         (made.how.item == sim::Enchanted::weapon ? weapons : wornItems)
             .push_back(hex8(made.formId));
+        (made.fate == Fate::kept ? kept : notKept) += 1;
         ASSERT_NE(enchantment, nullptr) << run.out;
+        EXPECT_EQ((*enchantment)["kind"],
+                  made.how.item == sim::Enchanted::weapon ? "weapon" : "wornItem");
         EXPECT_EQ((*enchantment)["timesUsed"], 1);
         const BaseFacts base = baseFacts(made.how.base);
         ASSERT_EQ((*enchantment)["effects"].size(), 1u);
         const json& effect = (*enchantment)["effects"][0];
-        EXPECT_EQ(effect["baseEffect"], hex8(base.formId));
-        EXPECT_EQ(effect["dataFile"], base.dataFile);
-        EXPECT_EQ(effect["localId"], base.localId);
+        EXPECT_EQ(effect["baseEffect"]["formId"], hex8(base.formId));
+        EXPECT_EQ(effect["baseEffect"]["origin"], "dataFile");
+        EXPECT_EQ(effect["baseEffect"]["dataFile"], base.dataFile);
+        EXPECT_EQ(effect["baseEffect"]["localId"], base.localId);
+        EXPECT_EQ(effect["name"], base.name ? json(base.name) : json(nullptr));
+        EXPECT_EQ((*enchantment)["name"], base.name ? json(base.name) : json(nullptr));
         EXPECT_EQ(effect["magnitude"], made.how.magnitude);
         EXPECT_EQ(effect["duration"], made.how.duration);
         EXPECT_EQ(effect["area"], made.how.area);
+        EXPECT_EQ(effect["text"], made.how.effectText);
         const json& answer = (*enchantment)["sigilward"];
         if (made.fate == Fate::kept) {
-            EXPECT_EQ(answer,
-                      json({{"kept", true},
-                            {"cost", made.costAtTheTable},
-                            {"costFlags", 1},
-                            {"conditionsCopied", made.how.base == Base::fire ? 1 : 0},
-                            {"baseFormId", made.how.base == Base::fire ? "00049BB7" : "00000000"},
-                            {"flagged", false}}));
+            EXPECT_EQ(answer["kept"], true);
+            EXPECT_EQ(answer["text"],
+                      "kept: cost " + std::to_string(made.costAtTheTable) + " at every load");
+            const json& entry = answer["entry"];
+            EXPECT_EQ(entry["cost"], made.costAtTheTable);
+            EXPECT_EQ(entry["costFlags"], "00000001");
+            EXPECT_EQ(entry["conditionsCopied"], made.how.base == Base::fire);
+            EXPECT_EQ(entry["baseFormId"],
+                      made.how.base == Base::fire ? json("00049BB7") : json(nullptr));
+            EXPECT_EQ(entry["flagged"], false);
         } else {
-            EXPECT_EQ(answer["kept"], false);
-            EXPECT_TRUE(answer["cost"].is_null());
+            EXPECT_EQ(answer, json({{"kept", false},
+                                    {"text", "not kept"},
+                                    {"entry", nullptr},
+                                    {"flagged", false}}));
         }
     }
-    EXPECT_EQ(jsonFormIds(gameSave["enchantments"]["weapons"]), weapons);
-    EXPECT_EQ(jsonFormIds(gameSave["enchantments"]["wornItems"]), wornItems);
-    EXPECT_EQ(gameSave["orphanEntries"], orphans);
-    EXPECT_EQ(gameSave["potions"], 0);
-    EXPECT_EQ(gameSave["poisons"], 0);
+    std::vector<std::string> listed;
+    for (const json& enchantment : document["enchantments"])
+        listed.push_back(enchantment["formId"]);
+    std::vector<std::string> weaponsThenWornItems = weapons;
+    weaponsThenWornItems.insert(weaponsThenWornItems.end(), wornItems.begin(), wornItems.end());
+    EXPECT_EQ(listed, weaponsThenWornItems) << "the weapons' first, each list in the save's order";
+    json orphansFound = json::array();
+    for (const json& orphan : document["orphanEntries"]) {
+        EXPECT_EQ(orphan["costFlags"], "00000001");
+        EXPECT_EQ(orphan["baseFormId"], nullptr);
+        EXPECT_EQ(orphan["flagged"], false);
+        orphansFound.push_back(orphan["formId"].get<std::string>() + " " +
+                               std::to_string(orphan["cost"].get<std::uint32_t>()));
+    }
+    EXPECT_EQ(orphansFound, orphans);
+    EXPECT_EQ(document["potions"], json::array());
+    EXPECT_EQ(document["poisons"], json::array());
+    const json& verdict = document["verdict"];
+    EXPECT_EQ(verdict["enchantments"], kept + notKept);
+    EXPECT_EQ(verdict["kept"], kept);
+    EXPECT_EQ(verdict["notKept"], notKept);
+    EXPECT_EQ(verdict["unknown"], 0);
+    EXPECT_EQ(verdict["warnings"], json::array());
+    const bool notKeptNote = std::any_of(
+        verdict["notes"].begin(), verdict["notes"].end(),
+        [](const json& note) { return tests::startsWith(note.get<std::string>(), "Not kept: "); });
+    EXPECT_EQ(notKeptNote, notKept != 0) << "what not kept means, said once";
+}
+
+TEST_P(InspectorOnGamesPlayed, TextOpensWithTheVerdictThenEachEnchantment) {
+    ASSERT_NO_FATAL_FAILURE(play());
+
+    const tests::ProgramRun text = runInspector({save_});
+    const tests::ProgramRun jsonRun = runInspector({"--json", save_});
+
+    EXPECT_EQ(text.status, 0) << text.err;
+    const json document = tests::parsedJson(jsonRun.out);
+    ASSERT_TRUE(document.is_object()) << jsonRun.out;
+    EXPECT_TRUE(opensWithTheVerdictAndTheEnchantments(text.out, document));
 }
 
 // The answers hold: what the inspector calls kept comes back from the next load at the cost
@@ -513,25 +476,89 @@ TEST_P(InspectorFindsThePair, FromEitherFile) {
     const tests::ProgramRun jsonRun = runInspector({"--json", given});
 
     EXPECT_EQ(text.status, 0) << text.err;
-    const std::vector<std::string> lines = linesOf(text.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), cosave) << "the co-save's report comes first";
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Game save: " + save), lines.end()) << text.out;
-    EXPECT_EQ(textEnchantments(text.out).size(), 2u) << text.out;
+    EXPECT_EQ(linesOf(text.out).front(),
+              "Sigilward keeps the cost of 2 of the 2 enchantments you made.");
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
-    EXPECT_EQ(document["file"], cosave);
+    EXPECT_EQ(document["cosave"]["file"], cosave);
     EXPECT_EQ(document["cosave"]["found"], true);
     EXPECT_EQ(document["gameSave"]["file"], save);
     EXPECT_EQ(document["gameSave"]["found"], true);
-    EXPECT_EQ(document["summary"]["kept"], 2);
+    EXPECT_EQ(document["verdict"]["kept"], 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, InspectorFindsThePair, ::testing::ValuesIn(pairNames),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// --- What a player drops onto the program: both files of a save, or several saves.
+
+TEST(InspectorTakesWhatIsDropped, BothFilesOfASaveInEitherOrderMakeOneReport) {
+    const PlayedPair played = playedPair();
+    ASSERT_FALSE(played.save.empty());
+    tests::TempFolder folder;
+    const std::string save = folder.write("Save 4.ess", played.save);
+    const std::string cosave = folder.write("Save 4.skse", played.cosave);
+
+    for (const std::vector<std::string>& dropped :
+         {std::vector<std::string>{save, cosave}, std::vector<std::string>{cosave, save}}) {
+        SCOPED_TRACE(dropped.front());
+        const tests::ProgramRun text = runInspector(dropped);
+        std::vector<std::string> withJson = {"--json"};
+        withJson.insert(withJson.end(), dropped.begin(), dropped.end());
+        const tests::ProgramRun jsonRun = runInspector(withJson);
+
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.err, "");
+        const std::vector<std::string> lines = linesOf(text.out);
+        EXPECT_EQ(std::count_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& line) { return startsWith(line, "Sigilward keeps"); }),
+                  1)
+            << text.out;
+        EXPECT_EQ(text.out.find("== "), std::string::npos) << "one pair has no heading";
+        const json document = tests::parsedJson(jsonRun.out);
+        ASSERT_TRUE(document.is_object()) << jsonRun.out;
+        EXPECT_EQ(document["gameSave"]["file"], save);
+        EXPECT_EQ(document["cosave"]["file"], cosave);
+    }
+}
+
+// Each save is reported in the order named, under its game save's path; the exit status is the
+// highest of theirs: here 3, for the save whose co-save is not there.
+TEST(InspectorTakesWhatIsDropped, SeveralSavesOneAfterTheOtherWithTheHighestStatus) {
+    const PlayedPair played = playedPair();
+    ASSERT_FALSE(played.save.empty());
+    tests::TempFolder folder;
+    const std::string first = folder.write("Save 4.ess", played.save);
+    folder.write("Save 4.skse", played.cosave);
+    const std::string second = folder.write("Save 5.ess", played.save);
+
+    const tests::ProgramRun text = runInspector({first, second});
+    const tests::ProgramRun jsonRun = runInspector({"--json", first, second});
+
+    EXPECT_EQ(text.status, 3) << text.err;
+    const std::vector<std::string> lines = linesOf(text.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "== " + first + " ==");
+    EXPECT_EQ(lines[1], "Sigilward keeps the cost of 2 of the 2 enchantments you made.");
+    const auto secondHeading = std::find(lines.begin(), lines.end(), "== " + second + " ==");
+    ASSERT_NE(secondHeading, lines.end()) << text.out;
+    EXPECT_TRUE(secondHeading[-1].empty()) << "a blank line between the reports";
+    EXPECT_EQ(secondHeading[1],
+              "Whether Sigilward keeps the cost of the 2 enchantments you made cannot be told: "
+              "there is no co-save beside the save.");
+    EXPECT_EQ(jsonRun.status, 3);
+    const json documents = tests::parsedJson(jsonRun.out);
+    ASSERT_TRUE(documents.is_array()) << jsonRun.out;
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]["gameSave"]["file"], first);
+    EXPECT_EQ(documents[0]["verdict"]["status"], 0);
+    EXPECT_EQ(documents[1]["gameSave"]["file"], second);
+    EXPECT_EQ(documents[1]["verdict"]["status"], 3);
+}
+
 // --- One file of the two there, or one damaged: the report says so, and the exit status
-// follows the damaged file, or the one that is there.
+// follows the files.
 
 enum class Present { sound, cut, missing };
 
@@ -541,36 +568,70 @@ struct OneFileCase {
     Present cosave;
     bool givenTheGameSave;
     int status;
-    std::string summaryStart;
-    std::string summaryEnd;
+    std::vector<std::string> warnings;  // their kinds
+    const char* verdictStart;
 };
 
 void PrintTo(const OneFileCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string soundCosave =
-    "Summary: sound co-save, 2 blocks; Sigilward's block holds 2 entries";
-const std::string saveWithoutCosave =
-    "Summary: no co-save beside the game save; sound game save, 2 enchantments the player made, "
-    "whether Sigilward kept them unknown without a co-save";
-const std::string noSave = "; no game save beside the co-save";
+const char* const noGameSaveVerdict =
+    "The enchantments you made cannot be listed: there is no game save beside the co-save";
+const char* const noCosaveVerdict =
+    "Whether Sigilward keeps the cost of the 2 enchantments you made cannot be told: there is no "
+    "co-save beside the save.";
 
 const OneFileCase oneFileCases[] = {
-    {"OnlyTheCosaveGivenTheCosave", Present::missing, Present::sound, false, 0, soundCosave,
-     noSave},
-    {"OnlyTheCosaveGivenTheGameSave", Present::missing, Present::sound, true, 0, soundCosave,
-     noSave},
-    {"OnlyTheGameSaveGivenTheGameSave", Present::sound, Present::missing, true, 0,
-     saveWithoutCosave, saveWithoutCosave},
-    {"OnlyTheGameSaveGivenTheCosave", Present::sound, Present::missing, false, 0, saveWithoutCosave,
-     saveWithoutCosave},
-    {"OnlyACutGameSave", Present::cut, Present::missing, true, 1,
-     "Summary: no co-save beside the game save; damaged game save (", ""},
-    {"OnlyACutCosave", Present::missing, Present::cut, true, 1, "Summary: damaged co-save (",
-     noSave},
-    {"ACutGameSaveBesideASoundCosave", Present::cut, Present::sound, false, 1, soundCosave, ""},
-    {"ACutCosaveBesideASoundGameSave", Present::sound, Present::cut, true, 1,
-     "Summary: damaged co-save (",
-     "; sound game save, 2 enchantments the player made: 0 kept by Sigilward, 2 not kept"},
+    {"OnlyTheCosaveGivenTheCosave",
+     Present::missing,
+     Present::sound,
+     false,
+     0,
+     {"noGameSave"},
+     noGameSaveVerdict},
+    {"OnlyTheCosaveGivenTheGameSave",
+     Present::missing,
+     Present::sound,
+     true,
+     0,
+     {"noGameSave"},
+     noGameSaveVerdict},
+    {"OnlyTheGameSaveGivenTheGameSave",
+     Present::sound,
+     Present::missing,
+     true,
+     3,
+     {"noCosave"},
+     noCosaveVerdict},
+    {"OnlyTheGameSaveGivenTheCosave",
+     Present::sound,
+     Present::missing,
+     false,
+     3,
+     {"noCosave"},
+     noCosaveVerdict},
+    {"OnlyACutGameSave",
+     Present::cut,
+     Present::missing,
+     true,
+     1,
+     {"noCosave"},
+     "The enchantments you made could not be read: the game save is damaged."},
+    {"OnlyACutCosave", Present::missing, Present::cut, true, 1, {"noGameSave"}, noGameSaveVerdict},
+    {"ACutGameSaveBesideASoundCosave",
+     Present::cut,
+     Present::sound,
+     false,
+     1,
+     {},
+     "The enchantments you made could not be read: the game save is damaged."},
+    {"ACutCosaveBesideASoundGameSave",
+     Present::sound,
+     Present::cut,
+     true,
+     1,
+     {},
+     "Sigilward keeps the cost of none of the 2 enchantments you made: no block of Sigilward's "
+     "could be read in the damaged co-save."},
 };
 
 class InspectorWithOneFile : public ::testing::TestWithParam<OneFileCase> {
@@ -595,98 +656,79 @@ protected:
     std::string save_, cosave_, given_;
 };
 
+const char* stateOf(Present present) {
+    switch (present) {
+        case Present::sound:
+            return "sound";
+        case Present::cut:
+            return "damaged";
+        case Present::missing:
+            break;
+    }
+    return "absent";
+}
+
 TEST_P(InspectorWithOneFile, SaysWhatIsNotThereAndReportsWhatIs) {
     const OneFileCase& c = GetParam();
 
-    const tests::ProgramRun run = runInspector({given_});
-
-    EXPECT_EQ(run.status, c.status) << run.out;
-    EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = linesOf(run.out);
-    ASSERT_GT(lines.size(), 2u) << run.out;
-    EXPECT_EQ(lines[0], cosave_);
-    EXPECT_EQ(startsWith(lines[1], "  no co-save there: "), c.cosave == Present::missing)
-        << lines[1];
-    const auto saveLine = std::find(lines.begin(), lines.end(), "Game save: " + save_);
-    ASSERT_NE(saveLine, lines.end()) << run.out;
-    ASSERT_NE(saveLine + 1, lines.end());
-    if (c.gameSave == Present::missing)
-        EXPECT_TRUE(startsWith(saveLine[1], "  no game save there: ")) << saveLine[1];
-    else
-        EXPECT_TRUE(startsWith(saveLine[1],
-                               "  save 1, Vessa, level 12, in Whiterun, game date "
-                               "004.11.32, made 2026-12-25 12:00 UTC"))
-            << saveLine[1];
-    EXPECT_EQ(run.out.find("\nProblems in the game save:\n") != std::string::npos,
-              c.gameSave == Present::cut);
-    const std::string unknown =
-        "  what Sigilward does for them is unknown: there is no co-save to say";
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), unknown),
-              c.cosave == Present::missing && c.gameSave == Present::sound ? 1 : 0);
-    if (c.gameSave == Present::sound) {
-        const auto enchantments = textEnchantments(run.out);
-        EXPECT_EQ(enchantments.size(), 2u) << run.out;
-        for (const auto& [formId, part] : enchantments) {
-            SCOPED_TRACE(formId);
-            ASSERT_EQ(part.size(), c.cosave == Present::missing ? 2u : 3u);
-            if (c.cosave == Present::sound) {
-                EXPECT_TRUE(startsWith(part[2], "      kept by Sigilward: cost ")) << part[2];
-            }
-            if (c.cosave == Present::cut) {
-                EXPECT_TRUE(startsWith(part[2], "      not kept by Sigilward: ") &&
-                            endsWith(part[2],
-                                     "no entry for it in what could be read of the "
-                                     "damaged co-save"))
-                    << part[2];
-            }
-        }
-    }
-    EXPECT_TRUE(startsWith(lines.back(), c.summaryStart)) << lines.back();
-    EXPECT_TRUE(endsWith(lines.back(), c.summaryEnd)) << lines.back();
-}
-
-TEST_P(InspectorWithOneFile, JsonSaysTheSame) {
-    const OneFileCase& c = GetParam();
-
+    const tests::ProgramRun text = runInspector({given_});
     const tests::ProgramRun run = runInspector({"--json", given_});
 
+    EXPECT_EQ(text.status, c.status) << text.out;
+    EXPECT_EQ(text.err, "");
+    EXPECT_TRUE(startsWith(text.out, c.verdictStart)) << text.out;
     EXPECT_EQ(run.status, c.status) << run.out;
     const json document = tests::parsedJson(run.out);
     ASSERT_TRUE(document.is_object()) << run.out;
-    EXPECT_EQ(document["sound"], c.status == 0);
-    EXPECT_EQ(document["file"], cosave_);
-    EXPECT_EQ(document["cosave"]["file"], cosave_);
-    EXPECT_EQ(document["cosave"]["found"], c.cosave != Present::missing);
-    EXPECT_EQ(document["cosave"]["error"].is_string(), c.cosave == Present::missing);
+    EXPECT_EQ(document["verdict"]["status"], c.status);
+    EXPECT_TRUE(startsWith(document["verdict"]["text"], c.verdictStart));
+    EXPECT_EQ(warningKinds(document), c.warnings);
+    const json& cosave = document["cosave"];
+    EXPECT_EQ(cosave["file"], cosave_);
+    EXPECT_EQ(cosave["found"], c.cosave != Present::missing);
+    EXPECT_EQ(cosave["state"], stateOf(c.cosave));
+    EXPECT_EQ(cosave["error"].is_string(), c.cosave == Present::missing);
     if (c.cosave == Present::missing) {
-        EXPECT_EQ(document["isCosave"], false);
-        EXPECT_EQ(document["fileSize"], 0);
-        EXPECT_TRUE(document["header"].is_null());
-        EXPECT_EQ(document["blocks"], json::array());
-        EXPECT_EQ(document["problems"], json::array());
-        EXPECT_EQ(document["summary"]["text"], "no co-save beside the game save");
+        EXPECT_FALSE(cosave.contains("blocks"));
+        EXPECT_FALSE(cosave.contains("header"));
     }
     const json& gameSave = document["gameSave"];
     EXPECT_EQ(gameSave["file"], save_);
     EXPECT_EQ(gameSave["found"], c.gameSave != Present::missing);
+    EXPECT_EQ(gameSave["state"], stateOf(c.gameSave));
     EXPECT_EQ(gameSave["error"].is_string(), c.gameSave == Present::missing);
+    EXPECT_EQ(tests::jsonProblems(document, "gameSave").empty(), c.gameSave != Present::cut);
+    EXPECT_EQ(tests::jsonProblems(document, "cosave").empty(), c.cosave != Present::cut);
     if (c.gameSave == Present::missing) {
-        EXPECT_FALSE(gameSave.contains("enchantments"));
-        EXPECT_EQ(document["summary"]["gameSaveText"], "no game save beside the co-save");
+        EXPECT_FALSE(gameSave.contains("header"));
+        EXPECT_TRUE(document["enchantments"].is_null());
         return;
     }
-    EXPECT_EQ(gameSave["sound"], c.gameSave == Present::sound);
-    EXPECT_EQ(gameSave["problems"].empty(), c.gameSave == Present::sound);
+    const json& header = gameSave["header"];
+    EXPECT_EQ(header["saveNumber"], 1);
+    EXPECT_EQ(header["playerName"], "Vessa");
+    EXPECT_EQ(header["playerLevel"], 12);
+    EXPECT_EQ(header["location"], "Whiterun");
+    EXPECT_EQ(header["timePlayed"], json({{"text", "004.11.32"}, {"seconds", 15092}}));
+    EXPECT_EQ(header["made"], "2026-12-25T12:00:00Z");
     if (c.gameSave != Present::sound) return;
     EXPECT_EQ(gameSave["dataFilesAgree"].is_null(), c.cosave == Present::missing);
-    for (const char* list : {"weapons", "wornItems"}) {
-        ASSERT_EQ(gameSave["enchantments"][list].size(), 1u);
-        const json& answer = gameSave["enchantments"][list][0]["sigilward"];
+    ASSERT_EQ(document["enchantments"].size(), 2u);
+    for (const json& enchantment : document["enchantments"]) {
+        const json& kept = enchantment["sigilward"]["kept"];
         if (c.cosave == Present::missing)
-            EXPECT_TRUE(answer["kept"].is_null());
+            EXPECT_TRUE(kept.is_null());
         else
-            EXPECT_EQ(answer["kept"], c.cosave == Present::sound);
+            EXPECT_EQ(kept, c.cosave == Present::sound);
     }
+    const bool damagedNote =
+        std::any_of(document["verdict"]["notes"].begin(), document["verdict"]["notes"].end(),
+                    [](const json& note) {
+                        return note.get<std::string>().find(
+                                   "The co-save is damaged: an entry of Sigilward's may be among "
+                                   "what could not be read.") != std::string::npos;
+                    });
+    EXPECT_EQ(damagedNote, c.cosave == Present::cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InspectorWithOneFile, ::testing::ValuesIn(oneFileCases),
@@ -698,23 +740,16 @@ struct ListsCase {
     const char* name;
     const char* untickedDataFile;         // in the game that saved, else none
     std::vector<std::string> cosaveList;  // written anew in the co-save, else as saved
-    std::string line;
     json difference;
 };
 
 void PrintTo(const ListsCase& c, std::ostream* out) { *out << c.name; }
 
 const ListsCase listsCases[] = {
-    {"AgreeAsSaved",
-     nullptr,
-     {},
-     "Data files: the save's list and the co-save's 'MODS' list agree (4 data files)",
-     nullptr},
+    {"AgreeAsSaved", nullptr, {}, nullptr},
     {"ADataFileLeftUnticked",
      "Dawnguard.esm",
      {},
-     "Data files: the save's list and the co-save's 'MODS' list differ: the save lists 4, the "
-     "co-save 3; first at 02: Dawnguard.esm in the save, Dragonborn.esm in the co-save",
      {{"inSave", 4},
       {"inCosave", 3},
       {"index", 2},
@@ -723,8 +758,6 @@ const ListsCase listsCases[] = {
     {"TheCosaveListsOneMore",
      nullptr,
      {"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Dragonborn.esm", "Extra.esp"},
-     "Data files: the save's list and the co-save's 'MODS' list differ: the save lists 4, the "
-     "co-save 5; first at 04: none in the save, Extra.esp in the co-save",
      {{"inSave", 4},
       {"inCosave", 5},
       {"index", 4},
@@ -748,18 +781,15 @@ TEST_P(InspectorComparesTheDataFiles, SaysWhetherTheListsAgreeAndWhereNot) {
     const std::string save = folder.write("Save 4.ess", played.save);
     folder.write("Save 4.skse", played.cosave);
 
-    const tests::ProgramRun text = runInspector({save});
     const tests::ProgramRun jsonRun = runInspector({"--json", save});
 
-    EXPECT_EQ(text.status, 0) << text.err;
-    std::vector<std::string> dataFileLines;
-    for (const std::string& line : linesOf(text.out))
-        if (startsWith(line, "Data files: ")) dataFileLines.push_back(line);
-    EXPECT_EQ(dataFileLines, std::vector<std::string>{c.line}) << text.out;
+    EXPECT_EQ(jsonRun.status, 0) << jsonRun.err;
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
     EXPECT_EQ(document["gameSave"]["dataFilesAgree"], c.difference.is_null());
     EXPECT_EQ(document["gameSave"]["dataFileDifference"], c.difference);
+    EXPECT_EQ(document["verdict"]["warnings"], json::array())
+        << "files written together differ in nothing a player should be warned of";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, InspectorComparesTheDataFiles, ::testing::ValuesIn(listsCases),
@@ -782,44 +812,45 @@ TEST(InspectorOnALaidOutCosave, AnswersFlaggedEntriesAndEntriesWithNoEnchantment
     const std::string save = folder.write("Save 4.ess", played.save);
     folder.write("Save 4.skse", sim::encodeCosave(file));
 
-    const tests::ProgramRun text = runInspector({save});
     const tests::ProgramRun jsonRun = runInspector({"--json", save});
 
-    EXPECT_EQ(text.status, 0) << text.err;
-    const auto enchantments = textEnchantments(text.out);
-    ASSERT_EQ(enchantments.count(hex8(played.ring)), 1u) << text.out;
-    ASSERT_EQ(enchantments.count(hex8(played.sword)), 1u) << text.out;
-    EXPECT_EQ(enchantments.at(hex8(played.ring)).back(),
-              "      kept by Sigilward: cost 500 put back at every load, no conditions copied; but "
-              "its entry is flagged above and may not be put back");
-    EXPECT_EQ(enchantments.at(hex8(played.sword)).back(), notKeptStart);
-    EXPECT_EQ(partUnder(text.out, orphansHeading),
-              (std::vector<std::string>{
-                  "  form id FF000900, cost 99: the next load finds no such enchantment and puts "
-                  "nothing back, and the next save leaves the entry out",
-                  "  form id 0001ABCD, cost 61: flagged above, Sigilward could not have written "
-                  "it"}));
-    EXPECT_TRUE(endsWith(lastLine(text.out),
-                         "; sound game save, 2 enchantments the player made: 1 kept by Sigilward, "
-                         "1 not kept; 2 entries of Sigilward's with no enchantment in the save"))
-        << lastLine(text.out);
-
+    EXPECT_EQ(jsonRun.status, 0) << jsonRun.err << "flagged entries leave the co-save sound";
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
     const json* ring = jsonEnchantment(document, hex8(played.ring));
-    ASSERT_NE(ring, nullptr);
-    EXPECT_EQ((*ring)["sigilward"], json({{"kept", true},
-                                          {"cost", 500},
-                                          {"costFlags", 2},
-                                          {"conditionsCopied", 0},
-                                          {"baseFormId", "00000000"},
-                                          {"flagged", true}}));
-    EXPECT_EQ(document["gameSave"]["orphanEntries"], json::parse(R"([
-        {"formId": "FF000900", "cost": 99, "costFlags": 1, "baseFormId": "00000000",
-         "flagged": false},
-        {"formId": "0001ABCD", "cost": 61, "costFlags": 1, "baseFormId": "00000000",
-         "flagged": true}])"));
-    EXPECT_EQ(document["summary"]["orphanEntries"], 2);
+    const json* sword = jsonEnchantment(document, hex8(played.sword));
+    ASSERT_NE(ring, nullptr) << jsonRun.out;
+    ASSERT_NE(sword, nullptr) << jsonRun.out;
+    const json& ringAnswer = (*ring)["sigilward"];
+    EXPECT_EQ(ringAnswer["kept"], true);
+    EXPECT_EQ(ringAnswer["flagged"], true);
+    EXPECT_EQ(ringAnswer["text"],
+              "kept: cost 500 at every load, but its entry is flagged and may not be put back");
+    EXPECT_EQ(ringAnswer["entry"]["cost"], 500);
+    EXPECT_EQ(ringAnswer["entry"]["costFlags"], "00000002");
+    EXPECT_EQ(ringAnswer["entry"]["conditionsCopied"], false);
+    EXPECT_EQ(ringAnswer["entry"]["baseFormId"], nullptr);
+    EXPECT_EQ((*sword)["sigilward"]["kept"], false);
+    const json& orphans = document["orphanEntries"];
+    ASSERT_EQ(orphans.size(), 2u);
+    EXPECT_EQ(orphans[0]["formId"], "FF000900");
+    EXPECT_EQ(orphans[0]["cost"], 99);
+    EXPECT_EQ(orphans[0]["flagged"], false);
+    EXPECT_EQ(orphans[1]["formId"], "0001ABCD");
+    EXPECT_EQ(orphans[1]["cost"], 61);
+    EXPECT_EQ(orphans[1]["flagged"], true);
+    EXPECT_EQ(document["cosave"]["sigilward"]["flaggedEntries"], 2);
+    EXPECT_EQ(document["verdict"]["text"],
+              "Sigilward keeps the cost of 1 of the 2 enchantments you made.");
+    const json& notes = document["verdict"]["notes"];
+    ASSERT_EQ(notes.size(), 3u) << notes.dump();
+    EXPECT_TRUE(startsWith(notes[0], "Not kept: "));
+    EXPECT_TRUE(startsWith(notes[1],
+                           "A flagged entry holds what Sigilward could never have "
+                           "written"));
+    EXPECT_TRUE(startsWith(notes[2],
+                           "Sigilward also holds 2 entries for enchantments this save "
+                           "no longer has"));
 }
 
 // --- The two real save pairs, each read through either file.
@@ -827,34 +858,42 @@ TEST(InspectorOnALaidOutCosave, AnswersFlaggedEntriesAndEntriesWithNoEnchantment
 struct RealPair {
     const char* name;
     const char* stem;
-    std::string headerLine;
-    std::string sizeLine;
+    json header;  // the members checked
+    std::string playerLine;
+    std::size_t fileSize;
     std::size_t dataFiles;
     std::size_t potions, poisons;
-    std::string potionsLine;
     bool givenTheGameSave;
 };
 
 void PrintTo(const RealPair& c, std::ostream* out) { *out << c.name; }
 
-const std::string firstHeader =
-    "  save 1, Me, level 1, in Home, Sweet Home, game date 000.03.17, made 2019-11-09 02:38 UTC";
-const std::string secondHeader =
-    "  save 50, Aelya, level 8, in Heartland, game date 012.10.41, made 2019-11-10 17:17 UTC";
+const json firstHeader = {{"saveNumber", 1},
+                          {"saveVersion", 9},
+                          {"playerName", "Me"},
+                          {"playerLevel", 1},
+                          {"location", "Home, Sweet Home"},
+                          {"timePlayed", {{"text", "000.03.17"}, {"seconds", 197}}},
+                          {"formVersion", 74}};
+const json secondHeader = {
+    {"saveNumber", 50},        {"saveVersion", 9},
+    {"playerName", "Aelya"},   {"playerLevel", 8},
+    {"location", "Heartland"}, {"timePlayed", {{"text", "012.10.41"}, {"seconds", 43841}}},
+    {"formVersion", 74}};
+const std::string firstLine =
+    "Save: Me, level 1, in Home, Sweet Home; 3 min 17 s played; made 2019-11-09 02:38 UTC";
+const std::string secondLine =
+    "Save: Aelya, level 8, in Heartland; 12 h 10 min played; made 2019-11-10 17:17 UTC";
 
 const RealPair realPairs[] = {
-    {"FirstGivenTheGameSave", "lightly_modded_enderal", firstHeader,
-     "  save version 9, form version 74, 1685085 bytes", 6, 0, 0,
-     "Potions and poisons the player made: 0 potions, 0 poisons", true},
-    {"FirstGivenTheCosave", "lightly_modded_enderal", firstHeader,
-     "  save version 9, form version 74, 1685085 bytes", 6, 0, 0,
-     "Potions and poisons the player made: 0 potions, 0 poisons", false},
-    {"SecondGivenTheGameSave", "lightly_modded_enderal_2", secondHeader,
-     "  save version 9, form version 74, 2620841 bytes", 12, 23, 7,
-     "Potions and poisons the player made: 23 potions, 7 poisons", true},
-    {"SecondGivenTheCosave", "lightly_modded_enderal_2", secondHeader,
-     "  save version 9, form version 74, 2620841 bytes", 12, 23, 7,
-     "Potions and poisons the player made: 23 potions, 7 poisons", false},
+    {"FirstGivenTheGameSave", "lightly_modded_enderal", firstHeader, firstLine, 1685085, 6, 0, 0,
+     true},
+    {"FirstGivenTheCosave", "lightly_modded_enderal", firstHeader, firstLine, 1685085, 6, 0, 0,
+     false},
+    {"SecondGivenTheGameSave", "lightly_modded_enderal_2", secondHeader, secondLine, 2620841, 12,
+     23, 7, true},
+    {"SecondGivenTheCosave", "lightly_modded_enderal_2", secondHeader, secondLine, 2620841, 12, 23,
+     7, false},
 };
 
 class InspectorOnRealSavePairs : public ::testing::TestWithParam<RealPair> {};
@@ -870,36 +909,29 @@ TEST_P(InspectorOnRealSavePairs, ReadBothAsSound) {
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.err, "");
     const std::vector<std::string> lines = linesOf(text.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), stem + ".skse");
-    const auto saveLine = std::find(lines.begin(), lines.end(), "Game save: " + stem + ".ess");
-    ASSERT_GT(lines.end() - saveLine, 2) << text.out;
-    EXPECT_EQ(saveLine[1], c.headerLine);
-    EXPECT_EQ(saveLine[2], c.sizeLine);
-    EXPECT_EQ(text.out.find("\nProblems in the game save:\n"), std::string::npos);
-    EXPECT_NE(text.out.find("\nData files: the save's list and the co-save's 'MODS' list agree (" +
-                            std::to_string(c.dataFiles) + " data files)\n"),
-              std::string::npos);
-    EXPECT_EQ(partUnder(text.out, enchantmentsHeading),
-              (std::vector<std::string>{"  weapons: 0", "  worn items: 0"}));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), c.potionsLine), lines.end()) << text.out;
-    EXPECT_TRUE(endsWith(lines.back(), "; sound game save, no enchantments the player made"))
-        << lines.back();
+    ASSERT_GT(lines.size(), 2u) << text.out;
+    EXPECT_EQ(lines[0], "You made no enchantments in this save.");
+    EXPECT_EQ(lines[2], c.playerLine);
 
     EXPECT_EQ(jsonRun.status, 0);
     const json document = tests::parsedJson(jsonRun.out);
     ASSERT_TRUE(document.is_object()) << jsonRun.out;
-    EXPECT_EQ(document["sound"], true);
+    EXPECT_EQ(document["verdict"]["status"], 0);
     const json& gameSave = document["gameSave"];
+    EXPECT_EQ(gameSave["file"], stem + ".ess");
     EXPECT_EQ(gameSave["sound"], true);
-    EXPECT_EQ(gameSave["header"]["formVersion"], 74);
+    EXPECT_EQ(gameSave["runtime"], "1.9.32.0");
+    EXPECT_EQ(gameSave["fileSize"], c.fileSize);
+    for (const auto& [member, value] : c.header.items())
+        EXPECT_EQ(gameSave["header"][member], value) << member;
+    EXPECT_EQ(gameSave["codePage"], json({{"used", 1252}, {"chosen", 1252}, {"given", false}}));
     EXPECT_EQ(gameSave["dataFiles"].size(), c.dataFiles);
     EXPECT_EQ(gameSave["dataFilesAgree"], true);
-    EXPECT_EQ(gameSave["enchantments"],
-              json({{"weapons", json::array()}, {"wornItems", json::array()}}));
-    EXPECT_EQ(gameSave["orphanEntries"], json::array());
-    EXPECT_EQ(gameSave["potions"], c.potions);
-    EXPECT_EQ(gameSave["poisons"], c.poisons);
+    EXPECT_EQ(document["problems"], json::array());
+    EXPECT_EQ(document["enchantments"], json::array());
+    EXPECT_EQ(document["orphanEntries"], json::array());
+    EXPECT_EQ(document["potions"].size(), c.potions);
+    EXPECT_EQ(document["poisons"].size(), c.poisons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InspectorOnRealSavePairs, ::testing::ValuesIn(realPairs),

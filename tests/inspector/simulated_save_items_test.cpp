@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/gamesave/code_pages.h"
 #include "inspector/gamesave/reader.h"
 #include "sim/scenario.h"
 #include "tests/support/fire_enchantment_world.h"
@@ -128,7 +129,9 @@ TEST(SimulatedSaves, EveryItemFoundWhereTheGamePutIt) {
         EXPECT_EQ(formIdOf(item.enchantment), e.enchantment);
         EXPECT_EQ(formIdOf(item.baseItem), e.baseItem);
         EXPECT_EQ(item.named, e.name != nullptr);
-        EXPECT_EQ(item.name, e.name != nullptr ? e.name : "");
+        // The name is the save's bytes; the scenario's is what the player typed.
+        EXPECT_EQ(gamesave::utf8FromCodePage(item.name, reading.codePage),
+                  e.name != nullptr ? e.name : "");
         EXPECT_EQ(item.count, e.count);
         EXPECT_EQ(item.worn, e.worn);
         EXPECT_EQ(item.charged, e.charged);

@@ -1,6 +1,8 @@
-// Reading sigilward-cosave's two outputs back in the tests: the text report's lines and the
-// facts the JSON document holds, so a test can check that both say the same. Plain string
-// work: GCC 12 warns falsely inside std::regex under the sanitizers.
+// Reading sigilward-cosave's output back in the tests: the facts its JSON document (schema 1,
+// docs/inspector.md) holds, and the few lines of the text report a test looks at by their own
+// form: the problems at their bytes and, behind --details, the data files by index. The rest of
+// the text's layout is checked whole against the expected reports. Plain string work: GCC 12
+// warns falsely inside std::regex under the sanitizers.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,15 @@ inline bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-// The text report: "      00  Skyrim.esm", "      form id FF000800  cost ...", "  at byte 97: ...".
+// "    at byte 97: expected ..." under a file's problems, as "at byte 97: expected ...".
+inline std::vector<std::string> textProblems(const std::string& out) {
+    std::vector<std::string> problems;
+    for (const std::string& line : linesOf(out))
+        if (startsWith(line, "    at byte ")) problems.push_back(line.substr(4));
+    return problems;
+}
+
+// Behind --details, a data-file list's "      00  Skyrim.esm": the names.
 inline std::vector<std::string> textDataFiles(const std::string& out) {
     std::vector<std::string> names;
     for (const std::string& line : linesOf(out))
@@ -32,42 +42,20 @@ inline std::vector<std::string> textDataFiles(const std::string& out) {
             names.push_back(line.substr(10));
     return names;
 }
-inline std::vector<std::string> textEntryFormIds(const std::string& out) {
-    std::vector<std::string> ids;
-    for (const std::string& line : linesOf(out))
-        if (startsWith(line, "      form id ")) ids.push_back(line.substr(14, 8));
-    return ids;
-}
-inline std::vector<std::string> textProblems(const std::string& out) {
-    std::vector<std::string> problems;
-    for (const std::string& line : linesOf(out))
-        if (startsWith(line, "  at byte ")) problems.push_back(line.substr(2));
-    return problems;
-}
-// "   3  at byte 85      'VSMR' 56534D52  Sigilward  1 record, 52 bytes"
-inline std::vector<std::string> textBlockLines(const std::string& out) {
-    std::vector<std::string> blocks;
-    for (const std::string& line : linesOf(out)) {
-        const std::size_t number = line.find_first_not_of(' ');
-        if (number == std::string::npos || !std::isdigit(line[number])) continue;
-        if (line.find("  at byte ", number) != line.find_first_not_of("0123456789", number))
-            continue;
-        blocks.push_back(line);
-    }
-    return blocks;
-}
 
 inline nlohmann::json parsedJson(const std::string& out) {
     return nlohmann::json::parse(out, nullptr, false);  // a discarded value when it is no JSON
 }
 
 inline const nlohmann::json* blockOwnedBy(const nlohmann::json& document, const char* owner) {
-    if (!document.contains("blocks")) return nullptr;
-    for (const nlohmann::json& block : document["blocks"])
+    const nlohmann::json& cosave = document["cosave"];
+    if (!cosave.contains("blocks")) return nullptr;
+    for (const nlohmann::json& block : cosave["blocks"])
         if (block["owner"] == owner) return &block;
     return nullptr;
 }
 
+// The names of the extender's 'MODS' record as far as it was read.
 inline std::vector<std::string> jsonDataFiles(const nlohmann::json& document) {
     const nlohmann::json* block = blockOwnedBy(document, "extender");
     if (block == nullptr) return {};
@@ -76,6 +64,7 @@ inline std::vector<std::string> jsonDataFiles(const nlohmann::json& document) {
     return {};
 }
 
+// The form ids of Sigilward's entries, in file order.
 inline std::vector<std::string> jsonEntryFormIds(const nlohmann::json& document) {
     std::vector<std::string> ids;
     const nlohmann::json* block = blockOwnedBy(document, "sigilward");
@@ -85,13 +74,24 @@ inline std::vector<std::string> jsonEntryFormIds(const nlohmann::json& document)
     return ids;
 }
 
-inline std::vector<std::string> jsonProblems(const nlohmann::json& document) {
+// One file's problems ("gameSave" or "cosave") as the text report writes them.
+inline std::vector<std::string> jsonProblems(const nlohmann::json& document, const char* file) {
     std::vector<std::string> problems;
     if (!document.contains("problems")) return problems;
     for (const nlohmann::json& problem : document["problems"])
-        problems.push_back("at byte " + std::to_string(problem["offset"].get<std::size_t>()) +
-                           ": " + problem["text"].get<std::string>());
+        if (problem["file"] == file)
+            problems.push_back("at byte " + std::to_string(problem["offset"].get<std::size_t>()) +
+                               ": " + problem["text"].get<std::string>());
     return problems;
+}
+
+// The enchantment of that form id in the document's list, or null.
+inline const nlohmann::json* jsonEnchantment(const nlohmann::json& document,
+                                             const std::string& formId) {
+    if (!document["enchantments"].is_array()) return nullptr;
+    for (const nlohmann::json& enchantment : document["enchantments"])
+        if (enchantment["formId"] == formId) return &enchantment;
+    return nullptr;
 }
 
 }  // namespace tests

@@ -1,7 +1,7 @@
-// What the inspector tells about one co-save file, worked out once so that the text report and
-// the JSON document state the same facts: the header, every block with whose it is, the script
-// extender's records with its data-file list, Sigilward's records and entries with what about
-// them Sigilward could never have written, and every problem of the file's layout.
+// What the inspector tells about one co-save file (.skse), worked out once so that the text
+// report and the JSON document state the same facts: the header, every block with whose it is,
+// the script extender's records with its data-file list, Sigilward's records and entries with
+// what about them Sigilward could never have written, and every problem of the file's layout.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "inspector/cosave/data_files.h"
 #include "inspector/cosave/enchantment_entries.h"
 #include "inspector/cosave/reader.h"
+#include "inspector/gamesave/code_pages.h"
 
 namespace tools {
 
@@ -26,7 +27,8 @@ struct RecordRun {
     std::size_t offset = 0;  // of the first record's header
     std::size_t records = 0;
     std::uint64_t bytes = 0;                        // of data, as the headers say
-    std::optional<cosave::DataFileList> dataFiles;  // a 'MODS' record version 0, never merged
+    // A 'MODS' record version 0, never merged; its names in UTF-8, read in the save's code page.
+    std::optional<cosave::DataFileList> dataFiles;
 };
 
 struct TypeCount {
@@ -56,11 +58,13 @@ struct BlockFacts {
     std::vector<TypeCount> types;                   // another plug-in's, in order of first use
 };
 
-struct Inspection {
+struct CosaveInspection {
     std::string fileName;
     cosave::Reading reading;
+    bool signatureFound = false;  // the file begins with "SKSE", or what it holds of it
     std::vector<cosave::Problem> problems;  // of the layout: the reading's and the data-file list's
     std::vector<BlockFacts> blocks;
+    gamesave::CodePage codePage = gamesave::CodePage::windows1252;  // of the data files' names
     std::size_t sigilwardBlocks = 0;
     std::size_t entries = 0;
     // Entries and records of Sigilward's block that Sigilward could not have written.
@@ -69,11 +73,13 @@ struct Inspection {
 
     bool sound() const { return reading.isCosave && problems.empty(); }
     bool runtimeIsSigilwards() const;
+    // The data files the extender's 'MODS' record lists, when the file holds one read whole.
+    const cosave::DataFileList* dataFiles() const;
 };
 
-Inspection inspect(std::string fileName, cosave::Bytes file);
-
-// One line: whether the file is sound, its blocks, Sigilward's entries and how many are flagged.
-std::string summaryLine(const Inspection& inspection);
+// The data files' names are read in `codePage` when one is given (the game save's, or the one
+// the user named), else in the one their own bytes suggest.
+CosaveInspection inspectCosave(std::string fileName, cosave::Bytes file,
+                               std::optional<gamesave::CodePage> codePage);
 
 }  // namespace tools

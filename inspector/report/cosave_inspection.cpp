@@ -1,9 +1,10 @@
-#include "inspector/report/inspection.h"
+#include "inspector/report/cosave_inspection.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "inspector/cosave/format.h"
+#include "inspector/filebytes/problems.h"
 
 namespace tools {
 
@@ -86,7 +87,7 @@ std::vector<SigilwardRecord> sigilwardRecords(cosave::Bytes file, const cosave::
     return records;
 }
 
-void count(Inspection& inspection, const BlockFacts& facts) {
+void count(CosaveInspection& inspection, const BlockFacts& facts) {
     if (facts.owner != Owner::sigilward) return;
     ++inspection.sigilwardBlocks;
     for (const SigilwardRecord& record : facts.sigilwardRecords) {
@@ -97,16 +98,48 @@ void count(Inspection& inspection, const BlockFacts& facts) {
     }
 }
 
+// The names as the game wrote them, in its language's code page, made UTF-8.
+void decodeNames(CosaveInspection& inspection, std::optional<gamesave::CodePage> given) {
+    std::vector<RecordRun*> lists;
+    std::vector<std::string_view> names;
+    for (BlockFacts& facts : inspection.blocks)
+        for (RecordRun& run : facts.runs)
+            if (run.dataFiles) {
+                lists.push_back(&run);
+                names.insert(names.end(), run.dataFiles->names.begin(),
+                             run.dataFiles->names.end());
+            }
+    inspection.codePage = given ? *given : gamesave::chooseCodePage(names);
+    for (RecordRun* run : lists)
+        for (std::string& name : run->dataFiles->names)
+            name = gamesave::utf8FromCodePage(name, inspection.codePage);
+}
+
 }  // namespace
 
-bool Inspection::runtimeIsSigilwards() const {
+bool CosaveInspection::runtimeIsSigilwards() const {
     return reading.header.runtimeVersion == cosave::sigilwardRuntime;
 }
 
-Inspection inspect(std::string fileName, cosave::Bytes file) {
-    Inspection inspection;
+const cosave::DataFileList* CosaveInspection::dataFiles() const {
+    for (const BlockFacts& facts : blocks) {
+        if (facts.owner != Owner::extender) continue;
+        for (const RecordRun& run : facts.runs)
+            if (run.dataFiles) {
+                const cosave::DataFileList& list = *run.dataFiles;
+                const bool whole = list.problems.empty() && list.names.size() == list.counted;
+                return whole ? &list : nullptr;
+            }
+    }
+    return nullptr;
+}
+
+CosaveInspection inspectCosave(std::string fileName, cosave::Bytes file,
+                               std::optional<gamesave::CodePage> codePage) {
+    CosaveInspection inspection;
     inspection.fileName = std::move(fileName);
     inspection.reading = cosave::readCosave(file);
+    inspection.signatureFound = filebytes::opensWith(file, cosave::fileSignature);
     inspection.problems = inspection.reading.problems;
     for (const cosave::Block& block : inspection.reading.blocks) {
         BlockFacts facts;
@@ -122,37 +155,9 @@ Inspection inspect(std::string fileName, cosave::Bytes file) {
         count(inspection, facts);
         inspection.blocks.push_back(std::move(facts));
     }
-    std::stable_sort(
-        inspection.problems.begin(), inspection.problems.end(),
-        [](const cosave::Problem& a, const cosave::Problem& b) { return a.offset < b.offset; });
+    filebytes::sortByOffset(inspection.problems);
+    decodeNames(inspection, codePage);
     return inspection;
-}
-
-std::string summaryLine(const Inspection& inspection) {
-    const std::size_t problems = inspection.problems.size();
-    if (!inspection.reading.isCosave)
-        return "not a co-save the script extender reads (" +
-               cosave::plural(problems, "problem", "problems") + ")";
-    std::string line =
-        inspection.sound()
-            ? "sound co-save, " + cosave::plural(inspection.blocks.size(), "block", "blocks")
-            : "damaged co-save (" + cosave::plural(problems, "problem", "problems") + "), " +
-                  cosave::plural(inspection.blocks.size(), "block", "blocks") + " read";
-    if (inspection.sigilwardBlocks == 0 && !inspection.sound())
-        return line + "; no block of Sigilward's read";
-    if (inspection.sigilwardBlocks == 0)
-        return line +
-               "; no block of Sigilward's: it had nothing to keep in this save, or was "
-               "not installed";
-    line += "; Sigilward's block holds " + cosave::plural(inspection.entries, "entry", "entries");
-    if (inspection.sigilwardBlocks > 1)
-        line += " in " + std::to_string(inspection.sigilwardBlocks) + " blocks";
-    line += inspection.flaggedEntries == 0
-                ? std::string(", none flagged")
-                : ", " + std::to_string(inspection.flaggedEntries) + " flagged";
-    if (inspection.flaggedRecords != 0)
-        line += "; " + cosave::plural(inspection.flaggedRecords, "record", "records") + " flagged";
-    return line;
 }
 
 }  // namespace tools

@@ -1,0 +1,127 @@
+#include "inspector/gamesave/code_pages.h"
+
+namespace gamesave {
+
+namespace {
+
+// 0x80 to 0x9F of Windows-1252; from 0xA0 on it is Latin-1.
+constexpr char16_t fromWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// 0x80 to 0xBF of Windows-1251; 0xC0 to 0xFF are А to я in the order of Unicode.
+constexpr char16_t fromWindows1251[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+constexpr char16_t cyrillicCapitalA = 0x0410;
+
+// 0x80 to 0xFF of Windows-1250.
+constexpr char16_t fromWindows1250[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160,
+    0x2039, 0x015A, 0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0,
+    0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6,
+    0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1,
+    0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A,
+    0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2,
+    0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED,
+    0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159,
+    0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+char16_t codePoint(std::uint8_t byte, CodePage codePage) {
+    if (byte < 0x80) return byte;
+    switch (codePage) {
+        case CodePage::windows1250:
+            return fromWindows1250[byte - 0x80];
+        case CodePage::windows1251:
+            return byte >= 0xC0 ? static_cast<char16_t>(cyrillicCapitalA + (byte - 0xC0))
+                                : fromWindows1251[byte - 0x80];
+        case CodePage::windows1252:
+            break;
+    }
+    return byte < 0xA0 ? fromWindows1252[byte - 0x80] : byte;
+}
+
+void appendUtf8(std::string& out, char16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool holdsCyrillicRun(std::string_view text) {
+    constexpr int cyrillicRun = 3;
+    int run = 0;
+    for (const char c : text) {
+        run = static_cast<std::uint8_t>(c) >= 0xC0 ? run + 1 : 0;
+        if (run == cyrillicRun) return true;
+    }
+    return false;
+}
+
+// Bytes that stand for Ś Ť Ź ś ť ź Ł Ą ł ą Ľ ľ in 1250, and for letters and signs Western text
+// hardly uses in 1252 (Œ œ Ÿ £ ¥ ³ ¹ ¼ ¾, and three unassigned).
+bool isCentralEuropeanLetter(std::uint8_t byte) {
+    switch (byte) {
+        case 0x8C:
+        case 0x8D:
+        case 0x8F:
+        case 0x9C:
+        case 0x9D:
+        case 0x9F:
+        case 0xA3:
+        case 0xA5:
+        case 0xB3:
+        case 0xB9:
+        case 0xBC:
+        case 0xBE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::optional<CodePage> codePageNumbered(unsigned number) {
+    for (const CodePage codePage :
+         {CodePage::windows1250, CodePage::windows1251, CodePage::windows1252})
+        if (static_cast<unsigned>(codePage) == number) return codePage;
+    return std::nullopt;
+}
+
+std::string codePageName(CodePage codePage) {
+    return "Windows-" + std::to_string(static_cast<unsigned>(codePage));
+}
+
+CodePage chooseCodePage(const std::vector<std::string_view>& texts) {
+    bool centralEuropean = false;
+    for (const std::string_view text : texts) {
+        if (holdsCyrillicRun(text)) return CodePage::windows1251;
+        for (const char c : text)
+            centralEuropean = centralEuropean || isCentralEuropeanLetter(static_cast<std::uint8_t>(c));
+    }
+    return centralEuropean ? CodePage::windows1250 : CodePage::windows1252;
+}
+
+std::string utf8FromCodePage(std::string_view text, CodePage codePage) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) appendUtf8(out, codePoint(static_cast<std::uint8_t>(c), codePage));
+    return out;
+}
+
+}  // namespace gamesave

@@ -1,0 +1,20 @@
+// What the JSON document says alike of both files of the pair: where each is, whether it was
+// read, when it was last changed, and its state.
+#pragma once
+
+#include <string>
+
+#include "inspector/report/json_writer.h"
+#include "inspector/report/pair_inspection.h"
+#include "inspector/report/verdict.h"
+
+namespace tools {
+
+// "sound", "damaged", "notThisKind", "otherRuntime", "absent", "unreadable".
+const char* stateName(FileState state);
+
+// The members "file", "found", "error", "modified", "state" and "stateText" of the file's object.
+void writeFileOnDisk(JsonWriter& json, const FileOnDisk& file, FileState state,
+                     const std::string& stateText);
+
+}  // namespace tools

@@ -1,0 +1,16 @@
+// How the reports write what is no plain integer: a text from a player's file kept on one line,
+// and a float as the shortest digits that read back as the same float.
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+// A name from the file on one line: control characters as \xNN, the rest as it is.
+std::string oneLine(const std::string& name);
+
+// 10, 12.5, 0.1: the shortest digits that read back as the same float. The one place a float
+// becomes text, for the text report and the JSON alike.
+std::string floatText(float value);
+
+}  // namespace tools

@@ -1,0 +1,307 @@
+#include "inspector/report/verdict.h"
+
+#include <algorithm>
+
+#include "inspector/cosave/format.h"
+#include "inspector/filebytes/hex.h"
+#include "inspector/report/times.h"
+#include "inspector/report/wording.h"
+
+namespace tools {
+
+namespace {
+
+using cosave::plural;
+
+FileState stateOfAbsent(const FileOnDisk& file) {
+    return file.state == FileOnDisk::State::absent ? FileState::absent : FileState::unreadable;
+}
+
+// Both readers say that "the file ends" (or "is empty") where its bytes run out.
+bool looksCutShort(const std::vector<filebytes::Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const filebytes::Problem& p) {
+        return p.text.find("the file ends") != std::string::npos ||
+               p.text.find("the file is empty") != std::string::npos;
+    });
+}
+
+std::string damageText(const char* file, const std::vector<filebytes::Problem>& problems) {
+    std::string text = std::string("The ") + file + " is damaged: ";
+    text += looksCutShort(problems) ? "it is cut short" : "its lengths or counts do not fit";
+    text += " (" + plural(problems.size(), "problem") + ", listed below with the byte each is at).";
+    return text;
+}
+
+bool cosaveRead(const PairInspection& pair) { return pair.cosave && pair.cosave->reading.isCosave; }
+
+void countAnswers(const std::vector<SigilwardAnswer>& answers, Verdict& verdict) {
+    for (const SigilwardAnswer& answer : answers) {
+        if (answer.answer == Answer::kept) ++verdict.kept;
+        if (answer.answer == Answer::notKept) ++verdict.notKept;
+        if (answer.answer == Answer::unknown) ++verdict.unknown;
+    }
+}
+
+// "2 enchantments", and "the enchantment" for one: "of the 2 enchantments you made".
+std::string madeText(std::size_t made) {
+    return made == 1 ? "the enchantment you made"
+                     : "the " + plural(made, "enchantment") + " you made";
+}
+
+// Why a save's co-save tells nothing of Sigilward's costs.
+std::string whyNoAnswers(const PairInspection& pair) {
+    switch (cosaveState(pair)) {
+        case FileState::absent:
+            return "there is no co-save beside the save";
+        case FileState::unreadable:
+            return "the co-save cannot be read";
+        case FileState::notThisKind:
+            return "the .skse file beside the save is no co-save";
+        case FileState::otherRuntime:
+            return "the co-save beside it was written for another runtime of the game";
+        case FileState::damaged:
+        case FileState::sound:
+            break;
+    }
+    if (!pair.cosave->reading.headerRead)
+        return "the co-save beside it is cut short inside its header";
+    return "the script extender ignores the co-save beside it (format version " +
+           std::to_string(pair.cosave->reading.header.formatVersion) + ")";
+}
+
+std::string keptText(const PairInspection& pair, const Verdict& v) {
+    const std::size_t made = *v.enchantments;
+    std::string text;
+    if (v.kept == made)
+        text = made == 1 ? "Sigilward keeps the cost of the enchantment you made"
+                         : "Sigilward keeps the cost of " + std::to_string(v.kept) + " of " +
+                               madeText(made);
+    else if (v.kept == 0)
+        text = made == 1 ? "Sigilward does not keep the cost of the enchantment you made"
+                         : "Sigilward keeps the cost of none of " + madeText(made);
+    else
+        text = "Sigilward keeps the cost of " + std::to_string(v.kept) + " of " + madeText(made);
+    const bool noBlock = v.kept == 0 && pair.cosave->sigilwardBlocks == 0;
+    if (noBlock)
+        text += pair.cosave->sound()
+                    ? ": the co-save holds no block of Sigilward's"
+                    : ": no block of Sigilward's could be read in the damaged co-save";
+    if (v.unknown != 0) text += "; for " + std::to_string(v.unknown) + " it cannot be told";
+    if (!pair.cosave->sound() && !noBlock) text += ", as far as the damaged co-save can be read";
+    return text + ".";
+}
+
+std::string verdictText(const PairInspection& pair, const Verdict& v) {
+    if (!pair.anyFileRead()) return "Neither file of this save can be read.";
+    const FileState save = gameSaveState(pair);
+    if (save == FileState::otherRuntime)
+        return "This save was made by " + runtimeText(pair.gameSave->reading.runtime) +
+               ": Sigilward and sigilward-cosave are for runtime 1.9.32.0 only.";
+    if (cosaveState(pair) == FileState::otherRuntime)
+        return "The co-save beside this save was written for another runtime of the game "
+               "(runtime " +
+               filebytes::hex8(pair.cosave->reading.header.runtimeVersion) +
+               "): Sigilward and sigilward-cosave are for runtime 1.9.32.0 (09200000) only.";
+    if (save == FileState::absent || save == FileState::unreadable ||
+        save == FileState::notThisKind) {
+        std::string text = "The enchantments you made cannot be listed: ";
+        text += save == FileState::absent       ? "there is no game save beside the co-save"
+                : save == FileState::unreadable ? "the game save cannot be read"
+                                                : "the .ess file is no game save";
+        if (cosaveRead(pair))
+            text += pair.cosave->sigilwardBlocks == 0
+                        ? "; the co-save holds no block of Sigilward's"
+                        : "; Sigilward's block in the co-save holds " +
+                              plural(pair.cosave->entries, "entry", "entries");
+        return text + ".";
+    }
+    if (!v.enchantments)
+        return "The enchantments you made could not be read: the game save is damaged.";
+    if (*v.enchantments == 0) return "You made no enchantments in this save.";
+    if (!cosaveRead(pair))
+        return "Whether Sigilward keeps the cost of " + madeText(*v.enchantments) +
+               " cannot be told: " + whyNoAnswers(pair) + ".";
+    return keptText(pair, v);
+}
+
+void addNotes(const PairInspection& pair, Verdict& v) {
+    if (v.notKept != 0) {
+        std::string note =
+            "Not kept: the game works the cost out anew at every load, so the item's gold value "
+            "and the charge it uses go up after a reload. An enchantment made while Sigilward was "
+            "not installed was never captured; one made again at the enchanting table with "
+            "Sigilward installed is kept.";
+        if (!pair.cosave->sound())
+            note +=
+                " The co-save is damaged: an entry of Sigilward's may be among what could not "
+                "be read.";
+        v.notes.push_back(note);
+    }
+    const auto flagged = [&](const std::vector<SigilwardAnswer>& answers) {
+        return std::any_of(answers.begin(), answers.end(),
+                           [](const SigilwardAnswer& a) { return a.flagged(); });
+    };
+    if (flagged(pair.crossCheck.weapons) || flagged(pair.crossCheck.wornItems))
+        v.notes.push_back(
+            "A flagged entry holds what Sigilward could never have written: its cost may not be "
+            "put back (--details shows why).");
+    if (const std::size_t orphans = pair.crossCheck.orphans.size(); orphans != 0)
+        v.notes.push_back("Sigilward also holds " + plural(orphans, "entry", "entries") +
+                          " for enchantments this save no longer has (their item was destroyed, "
+                          "say): the next load puts nothing back for them, and the next save "
+                          "leaves them out. This is harmless.");
+}
+
+std::string disagreementText(const PairInspection& pair) {
+    std::vector<std::string> differences;
+    const DataFileComparison& lists = pair.crossCheck.dataFiles;
+    if (lists.compared && !lists.agree) differences.push_back("their data-file lists differ");
+    if (const std::size_t orphans = pair.crossCheck.orphans.size(); orphans != 0)
+        differences.push_back(plural(orphans, "entry", "entries") +
+                              " of Sigilward's name no enchantment of the save");
+    if (differences.empty()) return "";
+    std::string text = " Their contents disagree too: " + differences.front();
+    if (differences.size() > 1) text += ", and " + differences.back();
+    return text + ".";
+}
+
+void addWarnings(const PairInspection& pair, Verdict& v) {
+    if (pair.cosaveMayBeStale())
+        v.warnings.push_back(
+            {"staleCosave",
+             "The co-save and the game save were last changed " +
+                 spanText(*pair.millisecondsApart() / 1000) +
+                 " apart: the co-save may belong to an older save of that name, and files copied "
+                 "or downloaded one at a time can differ so too." +
+                 disagreementText(pair)});
+    // A save of another runtime has no co-save of Sigilward's to miss.
+    const FileState save = gameSaveState(pair);
+    if (save != FileState::absent && save != FileState::otherRuntime &&
+        cosaveState(pair) == FileState::absent)
+        v.warnings.push_back(
+            {"noCosave",
+             "There is no co-save beside the game save (" + pair.cosaveFile.path +
+                 "). Most likely the game was saved while the script extender was not running, "
+                 "or the .skse file was not copied along with the .ess: Sigilward keeps the costs "
+                 "in that file."});
+    if (cosaveState(pair) != FileState::absent && gameSaveState(pair) == FileState::absent)
+        v.warnings.push_back({"noGameSave", "There is no game save beside the co-save (" +
+                                                pair.gameSaveFile.path +
+                                                "): give both files of the save."});
+}
+
+ExitStatus statusOf(FileState state) {
+    switch (state) {
+        case FileState::sound:
+        case FileState::absent:
+            return ExitStatus::sound;
+        case FileState::otherRuntime:
+            return ExitStatus::otherRuntime;
+        case FileState::damaged:
+        case FileState::notThisKind:
+        case FileState::unreadable:
+            break;
+    }
+    return ExitStatus::damaged;
+}
+
+ExitStatus exitStatus(const PairInspection& pair) {
+    if (!pair.anyFileRead()) return ExitStatus::damaged;
+    const FileState save = gameSaveState(pair);
+    const FileState cosave = cosaveState(pair);
+    const ExitStatus worse = std::max(statusOf(save), statusOf(cosave));
+    if (worse != ExitStatus::sound) return worse;
+    return save == FileState::sound && cosave == FileState::absent ? ExitStatus::noCosave
+                                                                   : ExitStatus::sound;
+}
+
+}  // namespace
+
+FileState gameSaveState(const PairInspection& pair) {
+    if (!pair.gameSave) return stateOfAbsent(pair.gameSaveFile);
+    const GameSaveInspection& save = *pair.gameSave;
+    if (!save.reading.isSave) return FileState::notThisKind;
+    if (save.ofAnotherRuntime() && save.reading.problems.empty()) return FileState::otherRuntime;
+    return save.sound() ? FileState::sound : FileState::damaged;
+}
+
+FileState cosaveState(const PairInspection& pair) {
+    if (!pair.cosave) return stateOfAbsent(pair.cosaveFile);
+    const CosaveInspection& cosave = *pair.cosave;
+    if (!cosave.signatureFound) return FileState::notThisKind;
+    if (cosave.reading.ofAnotherRuntime) return FileState::otherRuntime;
+    return cosave.sound() ? FileState::sound : FileState::damaged;
+}
+
+std::string gameSaveStateText(const PairInspection& pair) {
+    switch (gameSaveState(pair)) {
+        case FileState::sound:
+        case FileState::absent:
+            return "";
+        case FileState::unreadable:
+            return "The game save cannot be read: " + pair.gameSaveFile.error + ".";
+        case FileState::notThisKind:
+            return "The .ess file is no game save: it does not begin with \"TESV_SAVEGAME\".";
+        case FileState::otherRuntime:
+            return "The game save was made by " + runtimeText(pair.gameSave->reading.runtime) +
+                   ". sigilward-cosave reads saves of runtime 1.9.32.0 only, the one Sigilward "
+                   "is for: of this one it reads the header alone.";
+        case FileState::damaged:
+            break;
+    }
+    const GameSaveInspection& save = *pair.gameSave;
+    if (save.reading.headerRead && save.reading.runtime == gamesave::SaveRuntime::notKnown)
+        return "The game save has save version " + std::to_string(save.reading.header.saveVersion) +
+               ", which no runtime known here writes: it is not read past its header.";
+    std::string text = damageText("game save", save.reading.problems);
+    if (save.reading.locationsRead && !save.enchantmentsRead())
+        text += " The enchantments you made could not be found in it.";
+    else if (save.enchantmentsRead())
+        text += " What could be read is shown.";
+    return text;
+}
+
+std::string cosaveStateText(const PairInspection& pair) {
+    switch (cosaveState(pair)) {
+        case FileState::sound:
+        case FileState::absent:
+            return "";
+        case FileState::unreadable:
+            return "The co-save cannot be read: " + pair.cosaveFile.error + ".";
+        case FileState::notThisKind:
+            return "The .skse file is no co-save: it does not begin with \"SKSE\", as the script "
+                   "extender's files do.";
+        case FileState::otherRuntime:
+            return "The co-save was written for another runtime of the game (runtime " +
+                   filebytes::hex8(pair.cosave->reading.header.runtimeVersion) +
+                   "). sigilward-cosave reads co-saves of runtime 1.9.32.0 (09200000) only, the "
+                   "one Sigilward is for: of this one it reads the header alone.";
+        case FileState::damaged:
+            break;
+    }
+    const CosaveInspection& cosave = *pair.cosave;
+    if (cosave.reading.headerRead && !cosave.reading.isCosave)
+        return "The co-save is of format version " +
+               std::to_string(cosave.reading.header.formatVersion) +
+               ", which the script extender does not read: it ignores the whole file, and "
+               "Sigilward puts no cost back from it.";
+    return damageText("co-save", cosave.problems) +
+           " The script extender reads what it can of it; what could be read is shown.";
+}
+
+Verdict verdictOf(const PairInspection& pair) {
+    Verdict v;
+    v.status = exitStatus(pair);
+    if (pair.gameSave && pair.gameSave->enchantmentsRead() &&
+        gameSaveState(pair) != FileState::otherRuntime) {
+        v.enchantments = pair.gameSave->enchantments();
+        countAnswers(pair.crossCheck.weapons, v);
+        countAnswers(pair.crossCheck.wornItems, v);
+    }
+    v.text = verdictText(pair, v);
+    if (v.enchantments && cosaveRead(pair)) addNotes(pair, v);
+    addWarnings(pair, v);
+    return v;
+}
+
+}  // namespace tools
