@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "inspector/gamesave/reader.h"
 #include "sim/scenario.h"
 #include "tests/support/fire_enchantment_world.h"
+#include "tests/support/inspector_output.h"
 #include "tests/support/plugin_session.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -146,6 +150,44 @@ TEST(SimulatedSaves, EveryItemFoundWhereTheGamePutIt) {
     for (const gamesave::CreatedObject& object : reading.createdObjects.weaponEnchantments)
         listed = listed || formIdOf(object.refId) == played.unused;
     EXPECT_TRUE(listed);
+}
+
+// What a player reads of that save in sigilward-cosave: each enchantment with the items that carry
+// it, by the name given, the base item's name and where it is; the one on no item says so.
+TEST(SimulatedSaves, TheInspectorNamesEachEnchantmentsItems) {
+    sim::TempHome home;
+    const Played played = playTheGame(home);
+    ASSERT_FALSE(played.save.empty());
+
+    const tests::ProgramRun run = tests::runInspector({"--json", home.file("Items.ess")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json document = tests::parsedJson(run.out);
+    std::map<std::string, std::vector<std::string>> itemsOf;  // by form id, each item's text
+    for (const nlohmann::json& enchantment : document["enchantments"]) {
+        std::vector<std::string>& texts = itemsOf[enchantment["formId"].get<std::string>()];
+        for (const nlohmann::json& item : enchantment["items"])
+            texts.push_back(item["text"].get<std::string>());
+    }
+    const auto hex = [](std::uint32_t id) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(id));
+        return std::string(digits);
+    };
+    EXPECT_EQ(itemsOf[hex(played.sword)],
+              (std::vector<std::string>{"Chaos Blade (Iron Sword) with you, worn",
+                                        "Iron Sword x2 in container 000F82AC"}));
+    EXPECT_EQ(itemsOf[hex(played.ring)],
+              (std::vector<std::string>{"Doth\xC3\xBBl's Band (Gold Ring) with you, worn",
+                                        "Lydia's Ring (Gold Ring) with character 0001A694, worn",
+                                        "Gold Ring in the world, cell 0100A332"}));
+    EXPECT_EQ(itemsOf[hex(played.unused)], std::vector<std::string>{});
+    EXPECT_EQ(document["changeForms"]["holdingItemsRead"], 4);
+    EXPECT_EQ(document["changeForms"]["holdingItemsNotRead"], 0);
+
+    const tests::ProgramRun text = tests::runInspector({home.file("Items.ess")});
+    const std::vector<std::string> lines = tests::linesOf(text.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Sigilward keeps the cost of 3 of the 3 enchantments you made.");
 }
 
 // The save with its change forms is still a save the game and the plug-in load whole.
