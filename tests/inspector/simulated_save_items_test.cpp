@@ -188,6 +188,9 @@ TEST(SimulatedSaves, TheInspectorNamesEachEnchantmentsItems) {
     const std::vector<std::string> lines = tests::linesOf(text.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Sigilward keeps the cost of 3 of the 3 enchantments you made.");
+    std::size_t noItemLines = 0;
+    for (const std::string& line : lines) noItemLines += line == "  no item found that carries it";
+    EXPECT_EQ(noItemLines, 1u);
 }
 
 // The save with its change forms is still a save the game and the plug-in load whole.
