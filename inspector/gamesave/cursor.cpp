@@ -1,6 +1,6 @@
 #include "inspector/gamesave/cursor.h"
 
-#include <bit>
+#include <cstring>
 
 #include "inspector/filebytes/hex.h"
 #include "inspector/filebytes/little_endian.h"
@@ -32,7 +32,9 @@ bool Cursor::u64(std::uint64_t& out, Described what) {
 bool Cursor::f32(float& out, Described what) {
     std::uint32_t bits = 0;
     if (!u32(bits, what)) return false;
-    out = std::bit_cast<float>(bits);
+    // The bits as they are; by memcpy, as not every C++ library has std::bit_cast.
+    static_assert(sizeof out == sizeof bits);
+    std::memcpy(&out, &bits, sizeof out);
     return true;
 }
 

@@ -1,11 +1,11 @@
 // What both halves of the text report write alike: a text from a player's file kept on one
-// line, and a number of the file as a person reads it.
+// line, and a number of the file as a person reads it (floats: float_text.h).
 #pragma once
 
-#include <charconv>
 #include <string>
 
 #include "inspector/filebytes/hex.h"
+#include "inspector/report/float_text.h"
 
 namespace tools {
 
@@ -21,13 +21,6 @@ inline std::string oneLine(const std::string& name) {
         }
     }
     return text;
-}
-
-// The shortest digits that read back as the same float: 10, 12.5, 0.1.
-inline std::string floatText(float value) {
-    char digits[32];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, end.ptr);
 }
 
 }  // namespace tools
