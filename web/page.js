@@ -191,11 +191,15 @@
     const game = report.gameSave || {};
     const cosaveName = fileName(cosave.file || "");
     const gameName = fileName(game.file || "");
-    const askForCosave = cosave.found ? "" : `A page cannot look beside a file: add ${cosaveName}, ` +
-      "the co-save of the same name, to see whether Sigilward keeps each enchantment.";
+    const askForCosave = cosave.found || cosave.error !== notGiven ? "" :
+      `A page cannot look beside a file: add ${cosaveName}, the co-save of the same name, to see ` +
+      "whether Sigilward keeps each enchantment.";
+    if (!game.found && game.error !== notGiven)
+      return { text: `${gameName} was not read: ${game.error}`, ask: "" };
     if (!game.found) {
-      if (!cosave.found) return { text: "Neither file of this save could be read", ask: "" };
-      if (!report.isCosave) return { text: `${cosaveName} is not a save or a co-save`, ask: "" };
+      if (!cosave.found) return { text: `${cosaveName} was not read: ${cosave.error}`, ask: "" };
+      if (!report.isCosave || report.fileSize === 0)  // an empty file starts as any would
+        return { text: `${cosaveName} is not a save or a co-save`, ask: "" };
       const entries = (report.summary && report.summary.entries) || 0;
       return {
         text: entries === 0 ? "This co-save holds nothing of Sigilward's"
@@ -204,7 +208,8 @@
              "name, to see which of your enchantments Sigilward keeps.",
       };
     }
-    if (!game.isSave) return { text: `${gameName} is not a save or a co-save`, ask: "" };
+    if (!game.isSave || game.fileSize === 0)
+      return { text: `${gameName} is not a save or a co-save`, ask: "" };
     const enchantments = game.enchantments || { weapons: [], wornItems: [] };
     const made = enchantments.weapons.length + enchantments.wornItems.length;
     const kept = [...enchantments.weapons, ...enchantments.wornItems]
@@ -221,7 +226,9 @@
       text = made === 1 ? "Sigilward does not keep the enchantment you made"
                         : `Sigilward keeps none of the ${made} enchantments you made`;
     else text = `Sigilward keeps ${kept} of the ${made} enchantments you made`;
-    if (!game.sound) text = `This game save is damaged. ${text}, as far as it could be read`;
+    if (!game.sound)
+      text = made === 0 ? "This game save is damaged: no enchantment you made could be read from it"
+                        : `This game save is damaged. ${text}, as far as it could be read`;
     else if (cosave.found && !report.sound) text = `The co-save is damaged. ${text}`;
     return { text, ask: askForCosave };
   }
@@ -236,7 +243,8 @@
       parts.push(`Sigilward also holds ${plural(orphans, "cost", "costs")} of enchantments ` +
                  "this save no longer has: harmless, the next save leaves them out.");
     if (game.found && game.isSave)
-      parts.push(`Potions and poisons you made: ${game.potions || 0} and ${game.poisons || 0}.`);
+      parts.push(`You made ${plural(game.potions || 0, "potion", "potions")} and ` +
+                 `${plural(game.poisons || 0, "poison", "poisons")}.`);
     return parts.join(" ");
   }
 

@@ -2,6 +2,7 @@
 and chromium-driver, found on PATH or named by SIGILWARD_CHROMIUM and SIGILWARD_CHROMEDRIVER; a
 new empty profile each time, nothing of Chromium's own that talks to the network, and the
 DevTools log of every request the page makes."""
+import base64
 import json
 import os
 import shutil
@@ -61,11 +62,18 @@ class Browser:
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
-    def screenshot(self, path):
-        """The whole page, not only the window's height."""
-        import base64
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
-            "format": "png", "captureBeyondViewport": True})
+    def screenshot(self, path, element=None):
+        """The whole page, not only the window's height; or only the element."""
+        options = {"format": "png", "captureBeyondViewport": True}
+        if element is not None:
+            box = self.driver.execute_script(
+                "const r = arguments[0].getBoundingClientRect();"
+                "return [r.left + scrollX, r.top + scrollY, r.width, r.height]", element)
+            margin = 8
+            options["clip"] = {"x": max(0, box[0] - margin), "y": max(0, box[1] - margin),
+                               "width": box[2] + 2 * margin, "height": box[3] + 2 * margin,
+                               "scale": 1}
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", options)
         with open(path, "wb") as out:
             out.write(base64.b64decode(shot["data"]))
 
