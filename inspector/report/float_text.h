@@ -103,13 +103,15 @@ inline Decimal shortest(float value) {
 // Written out without an exponent, or with one as printf's %e writes it (two digits at least):
 // whichever is shorter, and without an exponent when both are as long. Without one, a whole
 // number takes as many characters whatever its digits, so it is written exactly, as the nearest
-// of its length; a float that a whole number reads back as is that whole number.
+// of its length; a float that a whole number reads back as is that whole number. Each text is
+// appended piece by piece, as GCC 12 for MinGW warns falsely about a literal plus a string once
+// inlined.
 inline std::string written(float value, const Decimal& decimal) {
     const std::string digits = std::to_string(decimal.digits);
     const int count = static_cast<int>(digits.size());
     const int exponent = decimal.exponent;
     std::string scientific = digits.substr(0, 1);
-    if (count > 1) scientific += "." + digits.substr(1);
+    if (count > 1) scientific.append(".").append(digits, 1);
     const int magnitude = exponent < 0 ? -exponent : exponent;
     scientific += exponent < 0 ? "e-" : "e+";
     if (magnitude < 10) scientific += '0';
@@ -121,9 +123,9 @@ inline std::string written(float value, const Decimal& decimal) {
     }
     std::string fixed;
     if (exponent < 0)
-        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        fixed.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     else
-        fixed = digits.substr(0, wholeLength) + "." + digits.substr(wholeLength);
+        fixed.append(digits, 0, wholeLength).append(".").append(digits, wholeLength);
     return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
