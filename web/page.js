@@ -161,6 +161,7 @@
       effects: (enchantment.effects || []).map(effectText),
       answer: answerOf(enchantment.sigilward),
       items: Array.isArray(enchantment.items) ? enchantment.items.map(itemText) : null,
+      itemsNote: "",
     };
   }
 
@@ -248,13 +249,58 @@
     return parts.join(" ");
   }
 
+  // Schema 1 says in its own words what the page would otherwise make of the facts: the verdict,
+  // each enchantment's title, answer, effects and items, each file's state in plain words.
+  function viewOfSchema1(report) {
+    const files = { gameSave: report.gameSave || {}, cosave: report.cosave || {} };
+    const asks = [];
+    for (const [role, other] of [["gameSave", "cosave"], ["cosave", "gameSave"]])
+      if (files[role].error === notGiven && files[other].found)
+        asks.push(`A page cannot look beside a file: add ${fileName(files[role].file)}, the ` +
+                  `${role === "gameSave" ? "game save" : "co-save"} of the same name, to see ` +
+                  "whether Sigilward keeps each enchantment you made.");
+    const verdict = report.verdict || {};
+    const warnings = (verdict.warnings || [])
+      .filter((w) => !(w.kind === "noCosave" && files.cosave.error === notGiven) &&
+                     !(w.kind === "noGameSave" && files.gameSave.error === notGiven))
+      .map((w) => w.text);
+    const problems = [];
+    for (const [role, what] of [["gameSave", "game save"], ["cosave", "co-save"]]) {
+      const file = files[role];
+      if (file.stateText) problems.push(`The ${what}: ${file.stateText}`);
+      else if (!file.found && file.error && file.error !== notGiven)
+        problems.push(`The ${what} ${fileName(file.file || "")} was not read: ${file.error}.`);
+    }
+    for (const p of report.problems || [])
+      problems.push(`In the ${p.file === "cosave" ? "co-save" : "game save"}, at byte ` +
+                    `${p.offset}: ${p.text}.`);
+    const itemsRead = files.gameSave.itemsRead === true;
+    return {
+      verdict: { text: verdict.text || "", ask: asks.join(" ") },
+      warnings,
+      cards: (report.enchantments || []).map((e) => ({
+        title: `${e.title} (${e.kind === "weapon" ? "on a weapon" : "on a worn item"}` +
+               (e.name ? `, ${e.formId})` : ")"),
+        effects: (e.effects || []).map((effect) => effect.text),
+        answer: { tone: e.sigilward.kept === true ? "kept" : e.sigilward.kept === false ?
+                    "not-kept" : "unknown", text: e.sigilward.text },
+        items: itemsRead && Array.isArray(e.items) ? e.items.map((item) => item.text) : null,
+        itemsNote: itemsRead ? "" : "The items that carry it were not read.",
+      })),
+      problems,
+      more: (verdict.notes || []).join(" "),
+    };
+  }
+
   function viewOfReport(report) {
+    if (report.schemaVersion === 1) return viewOfSchema1(report);
     const game = report.gameSave || {};
     const enchantments = game.enchantments || { weapons: [], wornItems: [] };
     return {
       verdict: verdictOf(report),
       cards: [...enchantments.weapons.map((e) => cardOf(e, "weapon")),
               ...enchantments.wornItems.map((e) => cardOf(e, "worn"))],
+      warnings: [],
       problems: problemsOf(report),
       more: moreOf(report),
     };
@@ -283,6 +329,8 @@
       box.append(element("p", "label", "Items that carry it"));
       box.append(card.items.length ? listOf(card.items, "items")
                                    : element("p", "items", "No item carries it in this save."));
+    } else if (card.itemsNote) {
+      box.append(element("p", "label", card.itemsNote));
     }
     box.append(element("p", "answer", card.answer.text));
     return box;
@@ -315,7 +363,7 @@
     section.querySelector(".verdict").textContent = view.verdict.text;
     section.querySelector(".ask").textContent = view.verdict.ask;
     section.querySelector(".messages").replaceChildren(
-      ...result.messages.map((text) => element("li", "", text)));
+      ...[...result.messages, ...view.warnings].map((text) => element("li", "", text)));
     section.querySelector(".cards").replaceChildren(...view.cards.map(cardElement));
     const problems = section.querySelector(".problems");
     problems.querySelector("ul").replaceChildren(

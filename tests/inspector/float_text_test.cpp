@@ -3,13 +3,16 @@
 // text for every float.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
+#ifndef _WIN32
+#include <thread>
+#endif
 
 #include "inspector/report/float_text.h"
 
@@ -42,11 +45,15 @@ std::vector<std::string> differences(std::uint64_t first, std::uint64_t last,
     return found;
 }
 
-// Spread over the machine's cores.
+// Spread over the machine's cores; on one under Windows, where Debian's MinGW compilers (win32
+// threads) have no std::thread.
 std::vector<std::string> differencesInParallel(std::uint64_t first, std::uint64_t last,
                                                std::uint64_t stride) {
+#ifdef _WIN32
+    return differences(first, last, stride);
+#else
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::vector<std::string>> found(threads);
+    std::vector<std::vector<std::string> > found(threads);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back(
@@ -57,6 +64,7 @@ std::vector<std::string> differencesInParallel(std::uint64_t first, std::uint64_
         all.insert(all.end(), found[t].begin(), found[t].end());
     }
     return all;
+#endif
 }
 
 TEST(FloatText, WritesWhatPlayersSeeInTheReport) {
