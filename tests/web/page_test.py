@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -49,9 +48,33 @@ def native_json(pair):
     return json.loads(native(pair, "--json"))
 
 
+# The report's JSON before schema 1 and in it: where the same facts lie.
+def schema_1(report):
+    return report.get("schemaVersion") == 1
+
+
 def enchantments_of(report):
+    if schema_1(report):
+        return report["enchantments"] or []
     made = report["gameSave"]["enchantments"]
     return made["weapons"] + made["wornItems"]
+
+
+def kept_and_not_kept(report):
+    counts = report["verdict"] if schema_1(report) else report["summary"]
+    return counts["kept"], counts["notKept"]
+
+
+def effect_shown(effect, report):
+    if schema_1(report):
+        return effect["text"]
+    return f"{effect.get('name') or effect['dataFile'] + ' ' + effect['localId']}:"
+
+
+def items_of(enchantment, report):
+    if schema_1(report) and not report["gameSave"].get("itemsRead"):
+        return []
+    return enchantment.get("items") or []
 
 
 class PageTest(unittest.TestCase):
@@ -119,24 +142,25 @@ class PageTest(unittest.TestCase):
             effects = card.find_elements(By.CSS_SELECTOR, ".effects li")
             self.assertEqual(len(effects), len(enchantment["effects"]))
             for shown, effect in zip(effects, enchantment["effects"]):
-                name = effect.get("name") or f"{effect['dataFile']} {effect['localId']}"
-                self.assertTrue(shown.text.startswith(name + ":"), shown.text)
+                self.assertTrue(shown.text.startswith(effect_shown(effect, report)), shown.text)
             items = card.find_elements(By.CSS_SELECTOR, ".items li")
-            self.assertEqual(len(items), len(enchantment.get("items", [])))
+            self.assertEqual(len(items), len(items_of(enchantment, report)))
         return report
 
 
 class DemoReport(PageTest):
     # The heading first: what Sigilward does for the enchantments the player made, as the
-    # program counts them.
+    # program counts them (and, from schema 1 on, as it says it).
     cases = [(WITH, 2, 0, "Sigilward keeps all 2 enchantments you made"),
              (WITHOUT, 0, 2, "Sigilward keeps none of the 2 enchantments you made")]
 
     def test_both_files_give_the_programs_verdict_and_cards(self):
         for pair, kept, not_kept, verdict in self.cases:
             with self.subTest(pair[1]):
-                summary = native_json(pair)["summary"]
-                self.assertEqual((summary["kept"], summary["notKept"]), (kept, not_kept))
+                report = native_json(pair)
+                self.assertEqual(kept_and_not_kept(report), (kept, not_kept))
+                if schema_1(report):
+                    verdict = report["verdict"]["text"]
                 section = self.give(files_of(pair), len(self.sections()) + 1)[-1]
                 self.assertEqual(self.text(".verdict", section), verdict)
                 self.assert_report_of(section, pair)
