@@ -1,15 +1,18 @@
 """Headless Chromium under Selenium, as the page's tests and its bench drive it: Debian's chromium
 and chromium-driver, found on PATH or named by SIGILWARD_CHROMIUM and SIGILWARD_CHROMEDRIVER; a
 new empty profile each time, nothing of Chromium's own that talks to the network, and the
-DevTools log of every request the page makes."""
+DevTools log of every request a page makes."""
 import base64
 import json
 import os
 import shutil
+import subprocess
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
 
 
 def _program(setting, names):
@@ -23,39 +26,84 @@ def _program(setting, names):
     raise SystemExit(f"none of {', '.join(names)} on PATH; name it with {setting}")
 
 
+class _LoopbackService(Service):
+    """The driver by its loopback address: a freshly made Debian root may have no /etc/hosts,
+    and then the name 'localhost' that Selenium and the driver use reaches nothing."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
 class Browser:
     def __init__(self, width=1280, height=900, downloads=None):
         self.profile = tempfile.mkdtemp(prefix="sigilward-chromium-")
         self.downloads = downloads or tempfile.mkdtemp(prefix="sigilward-downloads-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = _program("SIGILWARD_CHROMIUM", ["chromium", "chromium-browser"])
-        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={self.profile}",
-                     f"--window-size={width},{height}"]:
-            options.add_argument(flag)
+        # Chromium is started here and the driver attached to it at 127.0.0.1, for the driver
+        # would reach a Chromium it started itself by the name 'localhost'.
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--user-data-dir={self.profile}",
+                 f"--window-size={width},{height}", "--remote-debugging-address=127.0.0.1",
+                 "--remote-debugging-port=0"]
         if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        options.add_experimental_option("prefs", {
-            "download.default_directory": self.downloads,
-            "download.prompt_for_download": False,
-        })
-        service = Service(_program("SIGILWARD_CHROMEDRIVER", ["chromedriver"]))
-        self.driver = webdriver.Chrome(service=service, options=options)
-        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
-            "behavior": "allow", "downloadPath": self.downloads})
-        self.driver.execute_cdp_cmd("Network.enable", {})
+            flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        chromium = _program("SIGILWARD_CHROMIUM", ["chromium", "chromium-browser"])
+        self.process = subprocess.Popen([chromium, *flags, "about:blank"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            port = self._devtools_port()
+            options = webdriver.ChromeOptions()
+            options.debugger_address = f"127.0.0.1:{port}"
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+            service = _LoopbackService(_program("SIGILWARD_CHROMEDRIVER", ["chromedriver"]))
+            self.driver = webdriver.Chrome(service=service, options=options)
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+                "behavior": "allow", "downloadPath": self.downloads})
+            self.driver.execute_cdp_cmd("Network.enable", {})
+        except BaseException:
+            self._stop_chromium()
+            raise
+
+    def _devtools_port(self, seconds=30):
+        """The port Chromium chose, which it writes into the profile once it listens."""
+        written = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise SystemExit(f"Chromium stopped at its start (status {self.process.returncode})")
+            if os.path.exists(written):
+                with open(written) as lines:
+                    first = lines.readline().strip()
+                if first:
+                    return int(first)
+            time.sleep(0.05)
+        raise SystemExit("Chromium did not open its DevTools port")
+
+    def _stop_chromium(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
     def open(self, path):
         self.driver.get("file://" + os.path.abspath(path))
 
     def requests(self):
-        """Every URL the browser was asked to load since the last call, from the DevTools log."""
+        """Every URL a page asked for since the last call, from the DevTools log; not what
+        Chromium's own pages (chrome://) load."""
         urls = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
+            if message["method"] != "Network.requestWillBeSent":
+                continue
+            document = message["params"].get("documentURL", "")
+            if not document.startswith(("chrome://", "chrome-untrusted://")):
                 urls.append(message["params"]["request"]["url"])
         return urls
 
@@ -78,5 +126,8 @@ class Browser:
             out.write(base64.b64decode(shot["data"]))
 
     def close(self):
-        self.driver.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        try:
+            self.driver.quit()
+        finally:
+            self._stop_chromium()
+            shutil.rmtree(self.profile, ignore_errors=True)
