@@ -88,7 +88,7 @@ def main():
         print(f"{'the page and sigilward-cosave --json, %d MB' % megabytes:38} {size:>10} "
               f"{page_time * 1000:>7.1f} ms {program_time * 1000:>7.1f} ms {ratio:>6.2f} "
               f"{TIME_GOAL if graded else '':>5}  {memory / 2**20:>9.1f} MB "
-              f"{memory_goal / 2**20 if graded else 0:>6.1f} MB{verdicts}")
+              f"{f'{memory_goal / 2**20:.1f} MB' if graded else '':>9}{verdicts}")
         print(f"  module memory {detail['moduleMemory'] / 2**20:.1f} MB, largest copy of a file "
               f"{detail['largestCopy'] / 2**20:.1f} MB, JSON {detail['jsonBytes']} bytes")
     return 0 if met else 1
