@@ -1,5 +1,5 @@
 # The two commands of the README, each doing its own set-up on a fresh Debian machine.
-.PHONY: all build demo test check expected-reports package bench fuzz format clean
+.PHONY: all build demo test check expected-reports web package bench fuzz format clean
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -44,13 +44,22 @@ expected-reports:
 	@SIGILWARD_WRITE_EXPECTED=1 build/linux-sim/tests/inspector/expected_reports_test
 	@git --no-pager diff --stat -- tests/inspector/expected
 
-bench:
+# The plug-in's and sigilward-cosave's benchmarks, then the page in headless Chromium beside
+# sigilward-cosave on the same save pairs.
+BENCH_SAVES = build/linux-sim/bench-saves
+bench: web
 	@scripts/ensure-packages.sh bench
+	@scripts/ensure-packages.sh web-test
 	cmake --preset linux-sim >/dev/null
-	cmake --build --preset linux-sim --parallel $(JOBS) --target capture_bench save_files_bench \
+	cmake --build --preset linux-sim --parallel $(JOBS) \
+		--target capture_bench save_files_bench write_bench_saves sigilward-cosave \
 		-- --no-print-directory
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
+	mkdir -p $(BENCH_SAVES)
+	build/linux-sim/bench/write_bench_saves $(BENCH_SAVES)
+	/usr/bin/python3 bench/page_bench.py build/web/sigilward-cosave.html \
+		build/linux-sim/inspector/sigilward-cosave $(BENCH_SAVES)
 
 # Fuzzes the co-save load through the plug-in for FUZZ_SECONDS (default ten minutes), or one of
 # the inspector's readers with FUZZER=gamesave_reader_fuzzer or cosave_reader_fuzzer; what it
@@ -75,8 +84,17 @@ fuzz:
 		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
 		-artifact_prefix=build/linux-fuzz/$(FUZZER)- $(FUZZ_FOUND_$(FUZZER)) $(FUZZ_SEEDS_$(FUZZER))
 
-# The mod's zip and, beside it, the tools zip with sigilward-cosave.exe.
-package:
+# sigilward-cosave.html: the inspector as one page that runs in the browser, from the disk or any
+# static host (build/web/sigilward-cosave.html).
+web:
+	@scripts/ensure-packages.sh web
+	cmake --preset web >/dev/null
+	cmake --build --preset web --parallel $(JOBS) --target sigilward_cosave_page \
+		-- --no-print-directory
+	@echo "wrote build/web/sigilward-cosave.html"
+
+# The mod's zip and, beside it, the tools zip with sigilward-cosave.exe and the page.
+package: web
 	@scripts/ensure-packages.sh windows
 	cmake --preset windows-mingw >/dev/null
 	cmake --build --preset windows-mingw --parallel $(JOBS) --target package tools_package \

@@ -13,6 +13,10 @@
 #   ensure-packages.sh msvc-abi  clang, LLVM's object tools and MinGW-w64's headers, to compile
 #                                the plug-in for the Visual Studio ABI and read its objects
 #   ensure-packages.sh format    clang-format alone
+#   ensure-packages.sh web       the page in the browser: emscripten (whose optimizer needs
+#                                node-acorn), pako's inflate that the page carries, Python
+#   ensure-packages.sh web-test  the above and the Linux build, plus headless Chromium, its
+#                                driver and Selenium, which test and time the page
 set -euo pipefail
 
 profile=${1:-linux}
@@ -24,6 +28,9 @@ case "$profile" in
     windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip) ;;
     wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
+    web) packages=(cmake make emscripten node-acorn node-pako python3) ;;
+    web-test) packages+=(emscripten node-acorn node-pako python3 chromium chromium-driver
+                         python3-selenium) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     msvc-abi) packages+=(clang lld llvm g++-mingw-w64-i686) ;;

@@ -5,7 +5,8 @@
 #   run-tests.sh           every suite: the 32-bit Linux suite, the same under AddressSanitizer
 #                          and UBSan, the fuzzers' corpora and a few seconds of fuzzing each,
 #                          the plug-in compiled for the Visual Studio ABI with its objects
-#                          checked, then the Windows suite under Wine
+#                          checked, the Windows suite under Wine, then the page in the
+#                          browser: its module under node and the page in headless Chromium
 #   run-tests.sh SUITE...  only those (make check runs linux-sim)
 # Exits non-zero when any suite failed to build or any test failed.
 set -uo pipefail
@@ -16,7 +17,7 @@ logs=build/test-logs
 mkdir -p "$logs"
 
 suites=("$@")
-[ ${#suites[@]} -ne 0 ] || suites=(linux-sim linux-sim-asan linux-fuzz windows-msvc-abi windows-mingw)
+[ ${#suites[@]} -ne 0 ] || suites=(linux-sim linux-sim-asan linux-fuzz windows-msvc-abi windows-mingw web)
 
 # The Debian packages each suite needs.
 package_set() {
@@ -25,6 +26,7 @@ package_set() {
         linux-fuzz) echo fuzz ;;
         windows-msvc-abi) echo msvc-abi ;;
         windows-mingw) echo wine ;;
+        web) echo web-test ;;
     esac
 }
 
@@ -100,7 +102,8 @@ run_suite() {
 
 for suite in "${suites[@]}"; do
     case "$suite" in
-        linux-sim | linux-sim-asan | linux-fuzz | windows-msvc-abi | windows-mingw) run_suite "$suite" ;;
+        linux-sim | linux-sim-asan | linux-fuzz | windows-msvc-abi | windows-mingw | web)
+            run_suite "$suite" ;;
         *) echo "run-tests.sh: no suite '$suite'" >&2; exit 2 ;;
     esac
 done

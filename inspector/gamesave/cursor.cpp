@@ -31,7 +31,9 @@ bool Cursor::u64(std::uint64_t& out, Described what) {
 bool Cursor::f32(float& out, Described what) {
     std::uint32_t bits = 0;
     if (!u32(bits, what)) return false;
-    std::memcpy(&out, &bits, sizeof out);  // std::bit_cast is missing from LLVM 14's libc++
+    // The bits as they are; by memcpy, as not every C++ library has std::bit_cast.
+    static_assert(sizeof out == sizeof bits);
+    std::memcpy(&out, &bits, sizeof out);
     return true;
 }
 

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "inspector/report/float_text.h"
+
 namespace tools {
 
 // A name from the file on one line: control characters as \xNN, the rest as it is.
 std::string oneLine(const std::string& name);
 
-// 10, 12.5, 0.1: the shortest digits that read back as the same float. The one place a float
-// becomes text, for the text report and the JSON alike.
-std::string floatText(float value);
+// Floats: floatText in float_text.h, the one place a float becomes text, for the text report
+// and the JSON alike.
 
 }  // namespace tools

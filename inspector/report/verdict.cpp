@@ -88,6 +88,8 @@ std::string keptText(const PairInspection& pair, const Verdict& v) {
                     : ": no block of Sigilward's could be read in the damaged co-save";
     if (v.unknown != 0) text += "; for " + std::to_string(v.unknown) + " it cannot be told";
     if (!pair.cosave->sound() && !noBlock) text += ", as far as the damaged co-save can be read";
+    if (!pair.gameSave->reading.createdObjects.decoded)
+        text += "; the damaged game save may hold more than could be read";
     return text + ".";
 }
 
@@ -115,7 +117,10 @@ std::string verdictText(const PairInspection& pair, const Verdict& v) {
                               plural(pair.cosave->entries, "entry", "entries");
         return text + ".";
     }
-    if (!v.enchantments)
+    // A created-objects record cut short may hold more enchantments than could be read: none
+    // read then says nothing of whether the player made any.
+    const bool allRead = pair.gameSave->reading.createdObjects.decoded;
+    if (!v.enchantments || (*v.enchantments == 0 && !allRead))
         return "The enchantments you made could not be read: the game save is damaged.";
     if (*v.enchantments == 0) return "You made no enchantments in this save.";
     if (!cosaveRead(pair))

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/gamesave/reader.h"
 #include "inspector/names/known_names.h"
 #include "inspector/report/json_report.h"
 #include "inspector/report/number_text.h"
@@ -327,6 +328,31 @@ TEST(PairVerdicts, AStaleCosaveIsWarnedAboutWithWhatTheFilesDisagreeOn) {
               json({{"modifiedSecondsApart", 3 * 3600}, {"cosaveMayBeStale", true}}));
     EXPECT_EQ(document["gameSave"]["modified"], "1970-01-01T03:16:40Z");
     EXPECT_EQ(document["cosave"]["modified"], "1970-01-01T00:16:40Z");
+}
+
+// A save cut inside its created objects may hold more enchantments than could be read: none read
+// is not "none made", and a count read is said to be no more than what could be read.
+TEST(PairVerdicts, ASaveCutInsideItsEnchantmentsSaysWhatCouldNotBeRead) {
+    const gamesave::Reading whole = gamesave::readGameSave(demoSave);
+    ASSERT_EQ(whole.createdObjects.weaponEnchantments.size(), 1u);
+    ASSERT_EQ(whole.createdObjects.armourEnchantments.size(), 1u);
+    const auto cutAt = [](std::size_t size) {
+        return Bytes(demoSave.begin(), demoSave.begin() + size);
+    };
+    const Bytes insideTheSword = cutAt(whole.createdObjects.weaponEnchantments[0].offset + 5);
+    const Bytes insideTheRing = cutAt(whole.createdObjects.armourEnchantments[0].offset + 5);
+
+    const tools::Verdict none =
+        tools::verdictOf(inspect({insideTheSword, cosaveWith({swordEntry, ringEntry})}));
+    EXPECT_EQ(none.text, "The enchantments you made could not be read: the game save is damaged.");
+    EXPECT_EQ(static_cast<int>(none.status), 1);
+
+    const tools::Verdict some =
+        tools::verdictOf(inspect({insideTheRing, cosaveWith({swordEntry, ringEntry})}));
+    EXPECT_EQ(some.text,
+              "Sigilward keeps the cost of the enchantment you made; the damaged game save may "
+              "hold more than could be read.");
+    EXPECT_EQ(static_cast<int>(some.status), 1);
 }
 
 // Without a co-save the likely causes are given.

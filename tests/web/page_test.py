@@ -1,0 +1,367 @@
+#!/usr/bin/python3
+"""The built page, opened from the disk in headless Chromium and given files as a player gives
+them, held against what sigilward-cosave prints for the same files. Every test ends with the
+page having asked for nothing but itself and with nothing in the console above a warning.
+  page_test.py BEHAVIOUR   (one of the classes below; ctest runs each as a test)
+The page, the program and the save folders are named by SIGILWARD_PAGE, SIGILWARD_COSAVE,
+SIGILWARD_DEMO_SESSION and SIGILWARD_REAL_SAVES; screenshots go to SIGILWARD_TEST_LOGS."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+PAGE = os.environ["SIGILWARD_PAGE"]
+COSAVE = os.environ["SIGILWARD_COSAVE"]
+DEMO = os.environ["SIGILWARD_DEMO_SESSION"]
+REAL = os.environ["SIGILWARD_REAL_SAVES"]
+LOGS = os.environ.get("SIGILWARD_TEST_LOGS", tempfile.gettempdir())
+
+WITH = (DEMO, "Save 1 with")
+WITHOUT = (DEMO, "Save 1 without")
+REAL_PAIRS = [(REAL, "lightly_modded_enderal"), (REAL, "lightly_modded_enderal_2")]
+
+
+def files_of(pair, *extensions):
+    folder, stem = pair
+    return [os.path.join(folder, stem + extension) for extension in extensions or (".ess", ".skse")]
+
+
+def native(pair, *options):
+    """What sigilward-cosave prints for the pair, run in its folder on its game save."""
+    folder, stem = pair
+    return subprocess.run([COSAVE, *options, stem + ".ess"], cwd=folder, stdout=subprocess.PIPE,
+                          check=False).stdout
+
+
+def native_json(pair):
+    return json.loads(native(pair, "--json"))
+
+
+def native_verdict(paths):
+    """The verdict sigilward-cosave gives for these files alone, the first one named: the files
+    copied into a folder of their own, as the page is given nothing beside them."""
+    with tempfile.TemporaryDirectory(prefix="sigilward-alone-") as folder:
+        for path in paths:
+            shutil.copy(path, folder)
+        run = subprocess.run([COSAVE, "--json", os.path.basename(paths[0])], cwd=folder,
+                             stdout=subprocess.PIPE, check=False)
+        return json.loads(run.stdout)["verdict"]["text"]
+
+
+def enchantments_of(report):
+    return report["enchantments"] or []
+
+
+def items_of(enchantment, report):
+    if not report["gameSave"].get("itemsRead"):
+        return []
+    return enchantment.get("items") or []
+
+
+class PageTest(unittest.TestCase):
+    width = 1280
+    checks_requests = True  # what every test ends with, but the one that makes the page ask
+
+    def setUp(self):
+        self.browser = Browser(width=self.width)
+        self.driver = self.browser.driver
+        self.browser.requests()  # what the browser loaded before the page: its own new tab
+        self.browser.open(PAGE)
+        self.wait_for(lambda: "Ready" in self.text("#status"), "the inspector to start")
+
+    def tearDown(self):
+        try:
+            if self.checks_requests:
+                page = "file://" + os.path.abspath(PAGE)
+                self.assertEqual([url for url in self.browser.requests() if url != page], [])
+                self.assertEqual(self.driver.execute_script(
+                    "return performance.getEntriesByType('resource').length"), 0)
+                self.assertEqual(self.browser.console_errors(), [])
+        finally:
+            self.browser.close()
+
+    def wait_for(self, condition, what, seconds=30):
+        WebDriverWait(self.driver, seconds).until(lambda _: condition(), f"waited for {what}")
+
+    def text(self, selector, within=None):
+        return (within or self.driver).find_element(By.CSS_SELECTOR, selector).text
+
+    def give(self, paths, sections_after):
+        """Chooses the files with the page's file input; waits for that many sections read."""
+        self.driver.find_element(By.ID, "file-input").send_keys("\n".join(paths))
+        return self.wait_for_sections(sections_after)
+
+    def wait_for_sections(self, count):
+        def read():
+            found = self.sections()
+            return len(found) == count and all(
+                s.get_attribute("data-state") in ("done", "failed") for s in found)
+        self.wait_for(read, f"{count} saves read")
+        return self.sections()
+
+    def sections(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, "#saves .save")
+
+    def details_text(self, section):
+        return self.driver.execute_script(
+            "return arguments[0].querySelector('.details pre').textContent", section)
+
+    def assert_report_of(self, section, pair):
+        """The section shows what the program reports for the pair: its answer for each
+        enchantment, each one's effects and items, and its whole --details text in Details."""
+        report = native_json(pair)
+        self.assertEqual(section.get_attribute("data-state"), "done")
+        self.assertEqual(self.details_text(section), native(pair, "--details").decode())
+        cards = section.find_elements(By.CSS_SELECTOR, ".card")
+        made = enchantments_of(report)
+        self.assertEqual(len(cards), len(made))
+        for card, enchantment in zip(cards, made):
+            self.assertIn(enchantment["formId"], self.text("h3", card))
+            kept = enchantment["sigilward"]["kept"]
+            tone = {True: "kept", False: "not-kept", None: "unknown"}[kept]
+            self.assertIn(tone, card.get_attribute("class").split())
+            effects = card.find_elements(By.CSS_SELECTOR, ".effects li")
+            self.assertEqual(len(effects), len(enchantment["effects"]))
+            for shown, effect in zip(effects, enchantment["effects"]):
+                self.assertEqual(shown.text, effect["text"])
+            items = card.find_elements(By.CSS_SELECTOR, ".items li")
+            self.assertEqual([item.text for item in items],
+                             [item["text"] for item in items_of(enchantment, report)])
+        return report
+
+
+def verdict_of(pair):
+    return native_json(pair)["verdict"]["text"]
+
+
+class DemoReport(PageTest):
+    # The heading first: what Sigilward does for the enchantments the player made, as the
+    # program counts and says it.
+    cases = [(WITH, 2, 0), (WITHOUT, 0, 2)]
+
+    def test_both_files_give_the_programs_verdict_and_cards(self):
+        for pair, kept, not_kept in self.cases:
+            with self.subTest(pair[1]):
+                report = native_json(pair)
+                self.assertEqual((report["verdict"]["kept"], report["verdict"]["notKept"]),
+                                 (kept, not_kept))
+                verdict = report["verdict"]["text"]
+                section = self.give(files_of(pair), len(self.sections()) + 1)[-1]
+                self.assertEqual(self.text(".verdict", section), verdict)
+                self.assert_report_of(section, pair)
+                self.assertEqual(self.text(".ask", section), "")
+        self.driver.execute_script("document.querySelector('.details').open = true")
+        self.browser.screenshot(os.path.join(LOGS, "web-demo-report.png"))
+
+    def test_one_file_is_reported_and_the_other_asked_for(self):
+        for extension, other in [(".ess", "Save 1 with.skse"), (".skse", "Save 1 with.ess")]:
+            with self.subTest(extension):
+                given = files_of(WITH, extension)
+                section = self.give(given, len(self.sections()) + 1)[-1]
+                self.assertEqual(self.text(".verdict", section), native_verdict(given))
+                self.assertIn(f"add {other}", self.text(".ask", section))
+                self.assertIn("Save 1 with" + extension, self.details_text(section))
+
+
+class SavedJson(PageTest):
+    def saved(self, section, name):
+        path = os.path.join(self.browser.downloads, name)
+        section.find_element(By.CSS_SELECTOR, ".save-json").click()
+        self.wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
+                      f"{name} saved")
+        with open(path, "rb") as saved:
+            content = saved.read()
+        os.remove(path)
+        return content
+
+    def test_saved_json_is_the_programs_byte_for_byte(self):
+        for pair in [WITH, WITHOUT, *REAL_PAIRS]:
+            with self.subTest(pair[1]):
+                section = self.give(files_of(pair, ".skse", ".ess"), len(self.sections()) + 1)[-1]
+                self.assert_report_of(section, pair)
+                self.assertEqual(self.saved(section, pair[1] + ".json"), native(pair, "--json"))
+
+
+class TwoSaves(PageTest):
+    def test_each_save_gets_its_own_section_in_the_order_given(self):
+        files = files_of(WITHOUT, ".skse") + files_of(WITH) + files_of(WITHOUT, ".ess")
+        without, with_ = self.give(files, 2)
+        self.assertEqual(self.text(".verdict", without), verdict_of(WITHOUT))
+        self.assertEqual(self.text(".verdict", with_), verdict_of(WITH))
+        self.assert_report_of(without, WITHOUT)
+        self.assert_report_of(with_, WITH)
+
+    def test_files_dropped_on_the_page_are_taken(self):
+        # A drop as the browser delivers one, with files made of the demo's bytes.
+        payload = {}
+        for path in files_of(WITH):
+            with open(path, "rb") as source:
+                payload[os.path.basename(path)] = list(source.read())
+        self.driver.execute_script("""
+            const transfer = new DataTransfer();
+            for (const [name, bytes] of Object.entries(arguments[0]))
+              transfer.items.add(new File([new Uint8Array(bytes)], name));
+            document.getElementById('drop-zone').dispatchEvent(
+              new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        """, payload)
+        section = self.wait_for_sections(1)[0]
+        self.assertEqual(self.text(".verdict", section), verdict_of(WITH))
+        self.assert_report_of(section, WITH)
+
+
+class BadInput(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="sigilward-bad-input-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        super().tearDown()
+
+    def file(self, name, content=b"", size=None):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as out:
+            out.write(content)
+            if size is not None:
+                out.truncate(size)  # sparse: the page must not read it to tell its size
+        return path
+
+    def cut(self, pair, extension, keep):
+        with open(files_of(pair, extension)[0], "rb") as source:
+            return source.read()[:keep]
+
+    def test_each_gets_its_message_and_the_page_goes_on(self):
+        cosave = open(files_of(WITH, ".skse")[0], "rb").read()
+        game_save = open(files_of(WITH, ".ess")[0], "rb").read()
+        # Each file's state in plain words, as the program says it: the page's section names what
+        # is wrong, and then where.
+        cases = [
+            ("not a save", [self.file("notes.txt", b"my character's build")], None,
+             "is no co-save"),
+            ("not a game save", [self.file("Random.ess", bytes(range(256)) * 4)], None,
+             "is no game save"),
+            ("empty", [self.file("Empty.ess")], "Empty.ess is empty: it holds nothing of a save.",
+             "The game save is damaged"),
+            ("too large", [self.file("Huge.ess", size=513 * 1024 * 1024),
+                           self.file("Huge.skse", cosave)],
+             "Huge.ess is too large to be a save (513 MB); it was not read.",
+             "too large to be a save"),
+            ("a lone co-save", [self.file("Lone.skse", cosave)], None, None),
+            ("a damaged game save", [self.file("Cut.ess", self.cut(WITH, ".ess", 400)),
+                                     self.file("Cut.skse", cosave)], None,
+             "The game save is damaged"),
+            ("a damaged co-save", [self.file("Torn.ess", game_save),
+                                   self.file("Torn.skse", self.cut(WITH, ".skse", 300))], None,
+             "The co-save is damaged"),
+        ]
+        for name, files, message, problem in cases:
+            with self.subTest(name):
+                count = len(self.sections())
+                section = self.give(files, count + 1)[-1]
+                if name == "too large":  # the program would read all of it: its words are these
+                    verdict = ("The enchantments you made cannot be listed: the game save cannot "
+                               "be read; Sigilward's block in the co-save holds 2 entries.")
+                else:
+                    verdict = native_verdict(files)
+                self.assertEqual(self.text(".verdict", section), verdict)
+                messages = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".messages li")]
+                self.assertEqual(messages, [message] if message else [])
+                problems = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".problems li")]
+                if problem:
+                    self.assertTrue(problems and problem in problems[0], problems)
+                if name.startswith("a damaged"):
+                    self.assertTrue(any("at byte" in p for p in problems[1:]), problems)
+                    self.assertEqual(section.get_attribute("data-exit-status"), "1")
+                    self.browser.screenshot(os.path.join(LOGS, f"web-{name.replace(' ', '-')}.png"),
+                                            section)
+                # The page goes on: the next save is read as ever.
+                after = self.give(files_of(WITH), count + 2)[-1]
+                self.assertEqual(self.text(".verdict", after), verdict_of(WITH))
+
+
+class NoRequest(PageTest):
+    checks_requests = False  # this test makes the page ask, to see it refused
+
+    def test_the_pages_policy_refuses_every_request(self):
+        refused = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const refused = [];
+            document.addEventListener('securitypolicyviolation',
+                                      (event) => refused.push(event.effectiveDirective));
+            const image = new Image();
+            image.src = 'http://127.0.0.1:9/image.png';
+            fetch('http://127.0.0.1:9/data').catch(() => {}).finally(
+                () => setTimeout(() => done(refused.sort()), 200));
+        """)
+        self.assertEqual(refused, ["connect-src", "img-src"])
+
+    def test_the_page_carries_everything_it_runs(self):
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "script[src], link"), [])
+        self.assertEqual(self.driver.execute_script("return document.fonts.size"), 0)
+        self.assertIn("Nothing leaves your computer", self.text("#offline"))
+        self.give(files_of(WITH), 1)
+        page = "file://" + os.path.abspath(PAGE)
+        self.assertEqual([url for url in self.browser.requests() if url != page], [])
+        self.assertEqual(self.browser.console_errors(), [])
+
+
+class Layout(PageTest):
+    def luminance(self, css_color):
+        channels = [int(c) for c in re.findall(r"\d+", css_color)[:3]]
+        return sum(weight * c / 255 for weight, c in zip((0.2126, 0.7152, 0.0722), channels))
+
+    def colours(self):
+        return self.driver.execute_script(
+            "const style = getComputedStyle(document.body);"
+            "return [style.backgroundColor, style.color]")
+
+    def test_it_follows_the_systems_theme(self):
+        for scheme, dark in [("light", False), ("dark", True)]:
+            with self.subTest(scheme):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                background, text = (self.luminance(c) for c in self.colours())
+                self.assertEqual(background < 0.5, dark)
+                self.assertGreater(abs(background - text), 0.6)
+
+    def test_the_file_input_is_reached_by_keyboard(self):
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.TAB)
+        for _ in range(5):
+            if self.driver.switch_to.active_element.get_attribute("id") == "file-input":
+                break
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "file-input")
+        self.assertEqual(self.text("label[for=file-input]"), "Choose files")
+
+    def test_nothing_runs_off_the_side_at_1280_or_400_pixels(self):
+        self.give(files_of(WITH) + files_of(REAL_PAIRS[1]), 2)
+        self.driver.execute_script(
+            "document.querySelectorAll('details').forEach((d) => { d.open = true; })")
+        for width in (1280, 400):
+            with self.subTest(width):
+                self.driver.set_window_size(width, 900)
+                inner = self.driver.execute_script("return window.innerWidth")
+                self.assertLessEqual(abs(inner - width), 20)  # the window's frame, if any
+                self.assertLessEqual(self.driver.execute_script(
+                    "return document.documentElement.scrollWidth"), inner)
+                cards = self.driver.find_elements(By.CSS_SELECTOR, ".card")
+                self.assertTrue(all(c.size["width"] <= inner for c in cards))
+                if width == 400:
+                    self.browser.screenshot(os.path.join(LOGS, "web-demo-report-400px.png"))
+
+
+if __name__ == "__main__":
+    os.makedirs(LOGS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], *sys.argv[1:]], verbosity=2)
