@@ -86,8 +86,9 @@ ExitStatus inspectFiles(const tools::CommandLine& line) {
                 inspected.push_back(std::move(pair));
                 continue;
             }
-            if (pairs.size() > 1) std::cout << (&paths == &pairs.front() ? "" : "\n") << "== "
-                                            << paths.gameSave << " ==\n";
+            if (pairs.size() > 1)
+                std::cout << (&paths == &pairs.front() ? "" : "\n") << "== " << paths.gameSave
+                          << " ==\n";
             tools::printTextReport(std::cout, pair, {line.details});
         } catch (const std::bad_alloc&) {
             std::cerr << "sigilward-cosave: " << paths.gameSave << ": too large to inspect\n";

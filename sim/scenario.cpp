@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "sim/extender/cosave_file.h"
 #include "sim/base/platform.h"
+#include "sim/extender/cosave_file.h"
 
 namespace sim {
 

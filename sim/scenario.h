@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "sim/game/game_world.h"
 #include "sim/base/platform.h"
 #include "sim/extender/script_extender.h"
+#include "sim/game/game_world.h"
 
 namespace sim {
 

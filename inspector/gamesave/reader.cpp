@@ -45,8 +45,7 @@ SaveRuntime runtimeOf(std::uint32_t saveVersion) {
 // Every text the model keeps, for the choice of the save's code page.
 std::vector<std::string_view> textsOf(const Reading& reading) {
     const Header& h = reading.header;
-    std::vector<std::string_view> texts = {h.playerName, h.location, h.timePlayed,
-                                           h.raceEditorId};
+    std::vector<std::string_view> texts = {h.playerName, h.location, h.timePlayed, h.raceEditorId};
     texts.insert(texts.end(), reading.dataFiles.begin(), reading.dataFiles.end());
     for (const EnchantedItem& item : reading.items.enchantedItems) texts.push_back(item.name);
     return texts;

@@ -1,7 +1,7 @@
 // Reads a game save's bytes (the .ess file) into the model of model.h; walks the change forms,
-// and reads the items of those that can hold them (change_forms.h). Never reads past the bytes it is given, and says what is wrong with a
-// file that is cut, damaged or no save at all, naming the offset of each problem; it keeps going
-// and keeps what it could read.
+// and reads the items of those that can hold them (change_forms.h). Never reads past the bytes it
+// is given, and says what is wrong with a file that is cut, damaged or no save at all, naming the
+// offset of each problem; it keeps going and keeps what it could read.
 #pragma once
 
 #include <cstdint>

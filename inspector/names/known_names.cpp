@@ -93,10 +93,9 @@ Tables buildTables() {
         for (const std::uint32_t id : ids) enchantment.effectKeys.push_back(keyOf(f[0], id));
         tables.multiEffect.push_back(std::move(enchantment));
     }
-    std::stable_sort(tables.multiEffect.begin(), tables.multiEffect.end(),
-                     [](const auto& a, const auto& b) {
-                         return a.effectKeys.size() > b.effectKeys.size();
-                     });
+    std::stable_sort(
+        tables.multiEffect.begin(), tables.multiEffect.end(),
+        [](const auto& a, const auto& b) { return a.effectKeys.size() > b.effectKeys.size(); });
     return tables;
 }
 
@@ -146,7 +145,8 @@ std::optional<std::string> enchantmentName(const std::vector<FormKey>& effects) 
     }
     if (parts.empty()) return std::nullopt;
     std::string name = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) name += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        name += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return name;
 }
 

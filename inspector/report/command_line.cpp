@@ -60,9 +60,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--codepage") {
             const std::string number = i + 1 < arguments.size() ? arguments[++i] : "";
             unsigned value = 0;
-            for (const char c : number) value = c >= '0' && c <= '9' && value < 100000
-                                                    ? value * 10 + static_cast<unsigned>(c - '0')
-                                                    : 0;
+            for (const char c : number)
+                value = c >= '0' && c <= '9' && value < 100000
+                            ? value * 10 + static_cast<unsigned>(c - '0')
+                            : 0;
             line.codePage = number.empty() ? std::nullopt : gamesave::codePageNumbered(value);
             if (!line.codePage) {
                 line.error = "--codepage takes 1250, 1251 or 1252";

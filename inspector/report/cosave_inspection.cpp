@@ -106,8 +106,7 @@ void decodeNames(CosaveInspection& inspection, std::optional<gamesave::CodePage>
         for (RecordRun& run : facts.runs)
             if (run.dataFiles) {
                 lists.push_back(&run);
-                names.insert(names.end(), run.dataFiles->names.begin(),
-                             run.dataFiles->names.end());
+                names.insert(names.end(), run.dataFiles->names.begin(), run.dataFiles->names.end());
             }
     inspection.codePage = given ? *given : gamesave::chooseCodePage(names);
     for (RecordRun* run : lists)

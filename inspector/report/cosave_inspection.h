@@ -26,7 +26,7 @@ struct RecordRun {
     std::uint32_t version = 0;
     std::size_t offset = 0;  // of the first record's header
     std::size_t records = 0;
-    std::uint64_t bytes = 0;                        // of data, as the headers say
+    std::uint64_t bytes = 0;  // of data, as the headers say
     // A 'MODS' record version 0, never merged; its names in UTF-8, read in the save's code page.
     std::optional<cosave::DataFileList> dataFiles;
 };
@@ -61,7 +61,7 @@ struct BlockFacts {
 struct CosaveInspection {
     std::string fileName;
     cosave::Reading reading;
-    bool signatureFound = false;  // the file begins with "SKSE", or what it holds of it
+    bool signatureFound = false;            // the file begins with "SKSE", or what it holds of it
     std::vector<cosave::Problem> problems;  // of the layout: the reading's and the data-file list's
     std::vector<BlockFacts> blocks;
     gamesave::CodePage codePage = gamesave::CodePage::windows1252;  // of the data files' names

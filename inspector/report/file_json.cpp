@@ -37,7 +37,8 @@ void writeFileOnDisk(JsonWriter& json, const FileOnDisk& file, FileState state,
         json.null();
     }
     json.member("state", stateName(state));
-    json.member("stateText", stateText.empty() ? std::nullopt : std::optional<std::string>(stateText));
+    json.member("stateText",
+                stateText.empty() ? std::nullopt : std::optional<std::string>(stateText));
 }
 
 }  // namespace tools

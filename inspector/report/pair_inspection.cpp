@@ -47,8 +47,8 @@ PairInspection inspectPair(const SavePairPaths& paths, const FileReader& readFil
         FileContents contents = readFile(pair.paths.cosave);
         pair.cosaveFile = fileOnDisk(pair.paths.cosave, contents);
         if (pair.cosaveFile.read())
-            pair.cosave = inspectCosave(pair.paths.cosave, contents.bytes,
-                                        codePageForCosave(pair, options));
+            pair.cosave =
+                inspectCosave(pair.paths.cosave, contents.bytes, codePageForCosave(pair, options));
     }
     pair.crossCheck = crossCheck(pair.cosave ? &*pair.cosave : nullptr,
                                  pair.gameSave ? &*pair.gameSave : nullptr);

@@ -22,7 +22,7 @@ struct FileOnDisk {
     enum class State { read, absent, unreadable };
     std::string path;
     State state = State::absent;
-    std::string error;                        // why it is absent or could not be read
+    std::string error;                       // why it is absent or could not be read
     std::optional<std::int64_t> modifiedAt;  // last changed, in ms since 1970-01-01 UTC
     bool read() const { return state == State::read; }
 };

@@ -375,7 +375,10 @@ const CodePageCase codePageCases[] = {
     {"ThreeHighLettersInARow", "a\xC0\xC1\xC2", gamesave::CodePage::windows1251},
     {"TwoHighLettersAndASpace", "\xC0\xC1 \xC2", gamesave::CodePage::windows1252},
     // "Łódź" in Windows-1250: Ł and ź are bytes Western text hardly uses.
-    {"PolishLetters", "\xA3\xF3" "d\x9F", gamesave::CodePage::windows1250},
+    {"PolishLetters",
+     "\xA3\xF3"
+     "d\x9F",
+     gamesave::CodePage::windows1250},
     // "Kočka": č is E8, è in Windows-1252, so Czech without those bytes reads as Western.
     {"CzechWithoutTellingLetters", "Ko\xE8ka", gamesave::CodePage::windows1252},
 };
@@ -409,8 +412,12 @@ TEST(SaveCodePages, TextsConvertToUtf8) {
          "\xD0\x94\xD1\x80\xD0\xB0\xD0\xBA\xD0\xBE\xD0\xBD"},                 // Дракон
         {CodePage::windows1251, "\xA8\xB8\xFF", "\xD0\x81\xD1\x91\xD1\x8F"},  // Ёёя
         {CodePage::windows1251, "\x98", "\xC2\x98"},
-        {CodePage::windows1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},  // Łódź
-        {CodePage::windows1250, "Ko\xE8ka", "Ko\xC4\x8Dka"},                    // Kočka
+        {CodePage::windows1250,
+         "\xA3\xF3"
+         "d\x9F",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},                                        // Łódź
+        {CodePage::windows1250, "Ko\xE8ka", "Ko\xC4\x8Dka"},  // Kočka
     };
     for (const auto& c : cases)
         EXPECT_EQ(gamesave::utf8FromCodePage(c.bytes, c.codePage), c.utf8)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/extender/cosave_file.h"
 #include "sim/base/platform.h"
+#include "sim/extender/cosave_file.h"
 #include "tests/support/program_run.h"
 
 extern char** environ;

@@ -26,8 +26,9 @@ std::vector<std::uint8_t> encodeEntries(const std::vector<SigilwardEntry>& entri
 std::vector<SigilwardEntry> decodeEntries(const std::vector<std::uint8_t>& data) {
     std::vector<SigilwardEntry> entries;
     for (std::size_t at = 0; at + sigilwardEntrySize <= data.size(); at += sigilwardEntrySize)
-        entries.push_back({filebytes::get32(data, at), filebytes::get32(data, at + 4), filebytes::get32(data, at + 8),
-                           filebytes::get32(data, at + 12), filebytes::get32(data, at + 16)});
+        entries.push_back({filebytes::get32(data, at), filebytes::get32(data, at + 4),
+                           filebytes::get32(data, at + 8), filebytes::get32(data, at + 12),
+                           filebytes::get32(data, at + 16)});
     return entries;
 }
 
