@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct GivenFile {
 std::vector<GivenFile> givenFiles;
 std::string jsonReport;
 std::string textReport;
+// The last pair inspected, until its text is asked for: the page shows the verdict first.
+std::optional<tools::PairInspection> lastPair;
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
@@ -74,23 +77,31 @@ EMSCRIPTEN_KEEPALIVE void sigilward_give_unreadable(const char* name, const char
     file.contents.error = why;
 }
 
-// Inspects the pair that `name` (one of the files given) belongs to, then forgets the files. Gives
-// what the program's exit status would be for that pair (docs/inspector.md lists them).
+// Inspects the pair that `name` (one of the files given) belongs to, then forgets the files; its
+// JSON is ready at once, its text when asked for. Gives what the program's exit status would be
+// for that pair (docs/inspector.md lists them).
 EMSCRIPTEN_KEEPALIVE int sigilward_inspect(const char* name) {
-    const tools::PairInspection pair = tools::inspectPair(std::string(name), givenFile);
+    lastPair = tools::inspectPair(std::string(name), givenFile);
     givenFiles.clear();
     std::ostringstream json;
-    tools::printJsonReport(json, pair);
+    tools::printJsonReport(json, *lastPair);
     jsonReport = json.str();
-    std::ostringstream text;
-    tools::printTextReport(text, pair, {.details = true});
-    textReport = text.str();
-    return static_cast<int>(tools::verdictOf(pair).status);
+    textReport.clear();
+    return static_cast<int>(tools::verdictOf(*lastPair).status);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* sigilward_json_report() { return jsonReport.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sigilward_json_report_size() { return jsonReport.size(); }
-EMSCRIPTEN_KEEPALIVE const char* sigilward_text_report() { return textReport.data(); }
+// The text --details prints of the last pair inspected, made now; the pair is then forgotten.
+EMSCRIPTEN_KEEPALIVE const char* sigilward_text_report() {
+    if (lastPair) {
+        std::ostringstream text;
+        tools::printTextReport(text, *lastPair, {.details = true});
+        textReport = text.str();
+        lastPair.reset();
+    }
+    return textReport.data();
+}
 EMSCRIPTEN_KEEPALIVE std::size_t sigilward_text_report_size() { return textReport.size(); }
 
 }  // extern "C"

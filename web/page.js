@@ -108,11 +108,14 @@
     const jsonAt = module.ccall("sigilward_json_report", "number", [], []);
     const json = module.HEAPU8.slice(
       jsonAt, jsonAt + module.ccall("sigilward_json_report_size", "number", [], []));
-    const textAt = module.ccall("sigilward_text_report", "number", [], []);
-    const text = decoder.decode(module.HEAPU8.subarray(
-      textAt, textAt + module.ccall("sigilward_text_report_size", "number", [], [])));
     return {
-      json, text, exitStatus, messages,
+      json, exitStatus, messages,
+      // The --details text, made when asked for: after the verdict is shown.
+      text: () => {
+        const textAt = module.ccall("sigilward_text_report", "number", [], []);
+        return decoder.decode(module.HEAPU8.subarray(
+          textAt, textAt + module.ccall("sigilward_text_report_size", "number", [], [])));
+      },
       report: JSON.parse(decoder.decode(json)),
       moduleMemory: module.HEAPU8.buffer.byteLength,
     };
@@ -236,12 +239,16 @@
       ...view.problems.map((text) => element("li", "", text)));
     problems.hidden = view.problems.length === 0;
     section.querySelector(".more").textContent = view.more;
-    section.querySelector(".details pre").textContent = result.text;
-    section.querySelector(".details").hidden = false;
     const actions = section.querySelector(".actions");
     actions.hidden = false;
     actions.querySelector(".save-json").onclick = () => saveAs(result.json, `${group.stem}.json`);
     section.dataset.exitStatus = String(result.exitStatus);
+  }
+
+  // The maintainer's view, folded away under "Details"; the section is then read whole.
+  function showDetails(section, result) {
+    section.querySelector(".details pre").textContent = result.text();
+    section.querySelector(".details").hidden = false;
     section.dataset.state = "done";
   }
 
@@ -260,6 +267,7 @@
       performance.mark("sigilward-verdict-shown", {
         detail: { moduleMemory: result.moduleMemory, largestCopy, jsonBytes: result.json.length },
       });
+      showDetails(section, result);
     } catch (error) {
       // The module stops for good when it runs out of memory; the next save gets a new one.
       inspector = null;
