@@ -5,7 +5,7 @@ namespace cosave {
 DataFileList readDataFileList(Bytes data, std::size_t dataOffset) {
     DataFileList list;
     const auto problem = [&](std::size_t at, const std::string& text) {
-        list.problems.push_back({dataOffset + at, text});
+        list.problems.push_back({dataOffset + at, ProblemKind::doesNotFit, text});
     };
     const auto recordEnds = [&](std::size_t at) {
         return data.size() == at ? std::string("the record ends there")

@@ -40,21 +40,23 @@ public:
     }
 
 private:
-    void problem(std::size_t offset, std::string text) {
-        reading_.problems.push_back({offset, std::move(text)});
+    void problem(std::size_t offset, ProblemKind kind, std::string text) {
+        reading_.problems.push_back({offset, kind, std::move(text)});
     }
 
     bool readHeader() {
         const std::size_t signatureShown = std::min<std::size_t>(file_.size(), 4);
         if (!filebytes::opensWith(file_, fileSignature)) {
-            problem(0, "expected the signature \"SKSE\", found " +
-                           filebytes::quoted(file_.first(signatureShown)) + ": not a co-save");
+            problem(0, ProblemKind::notKnown,
+                    "expected the signature \"SKSE\", found " +
+                        filebytes::quoted(file_.first(signatureShown)) + ": not a co-save");
             return false;
         }
         if (file_.size() < fileHeaderSize) {
-            problem(0, "expected the 20-byte file header, " +
-                           (file_.empty() ? std::string("the file is empty")
-                                          : endsAfter("the file", file_.size())));
+            problem(0, ProblemKind::fileEnds,
+                    "expected the 20-byte file header, " +
+                        (file_.empty() ? std::string("the file is empty")
+                                       : endsAfter("the file", file_.size())));
             return false;
         }
         FileHeader& header = reading_.header;
@@ -69,8 +71,9 @@ private:
             return false;
         }
         if (header.formatVersion != knownFormatVersion) {
-            problem(4, "expected format version 1, found " + count(header.formatVersion) +
-                           ": the script extender refuses the whole file");
+            problem(4, ProblemKind::notKnown,
+                    "expected format version 1, found " + count(header.formatVersion) +
+                        ": the script extender refuses the whole file");
             return false;
         }
         reading_.isCosave = true;
@@ -85,15 +88,18 @@ private:
         const std::size_t found = reading_.blocks.size();
         const std::size_t left = file_.size() - at;
         if (found < counted) {
-            problem(at, "expected the 12-byte header of " + blockNumber(found, counted) + ", " +
-                            endsAfter("the file", left));
+            problem(at, ProblemKind::fileEnds,
+                    "expected the 12-byte header of " + blockNumber(found, counted) + ", " +
+                        endsAfter("the file", left));
         } else if (left != 0) {
-            problem(at, "expected the end of the file after its last block, found " +
-                            byteCount(left) + " more");
+            problem(at, ProblemKind::doesNotFit,
+                    "expected the end of the file after its last block, found " + byteCount(left) +
+                        " more");
         }
         if (found > counted)
-            problem(blockCountOffset, "expected a block count of " + std::to_string(found) +
-                                          ", the blocks the file holds, found " + count(counted));
+            problem(blockCountOffset, ProblemKind::doesNotFit,
+                    "expected a block count of " + std::to_string(found) +
+                        ", the blocks the file holds, found " + count(counted));
     }
 
     // Gives where the next block starts: where this one's length says, or the end of the file.
@@ -110,8 +116,9 @@ private:
         const bool cutByFile = block.length > inFile;
         block.presentLength = cutByFile ? inFile : block.length;
         if (cutByFile)
-            problem(start, "expected " + byteCount(block.length) + " of " + name +
-                               " after its header, " + endsAfter("the file", inFile));
+            problem(start, ProblemKind::fileEnds,
+                    "expected " + byteCount(block.length) + " of " + name + " after its header, " +
+                        endsAfter("the file", inFile));
         readRecords(block, name, cutByFile);
         reading_.blocks.push_back(std::move(block));
         return start + reading_.blocks.back().presentLength;
@@ -121,12 +128,14 @@ private:
     void readRecords(Block& block, const std::string& blockName, bool cutByFile) {
         const std::size_t end = block.headerOffset + blockHeaderSize + block.presentLength;
         const char* boundary = cutByFile ? "the file" : "the block";
+        const ProblemKind cut = cutByFile ? ProblemKind::fileEnds : ProblemKind::doesNotFit;
         std::size_t at = block.headerOffset + blockHeaderSize;
         for (std::uint32_t r = 0; r < block.recordCount; ++r) {
             const std::string number = "record " + count(r + 1) + " of " + count(block.recordCount);
             if (end - at < recordHeaderSize) {
-                problem(at, "expected the 12-byte header of " + number + " of " + blockName + ", " +
-                                endsAfter(boundary, end - at));
+                problem(at, cut,
+                        "expected the 12-byte header of " + number + " of " + blockName + ", " +
+                            endsAfter(boundary, end - at));
                 return;
             }
             Record record;
@@ -138,17 +147,18 @@ private:
             const std::size_t left = end - record.dataOffset;
             record.presentLength = record.length > left ? left : record.length;
             if (record.length > left)
-                problem(record.dataOffset, "expected " + byteCount(record.length) + " of data of " +
-                                               number + " ('" + fourCharacters(record.type) +
-                                               "') of " + blockName + ", " +
-                                               endsAfter(boundary, left));
+                problem(record.dataOffset, cut,
+                        "expected " + byteCount(record.length) + " of data of " + number + " ('" +
+                            fourCharacters(record.type) + "') of " + blockName + ", " +
+                            endsAfter(boundary, left));
             at = record.dataOffset + record.presentLength;
             block.records.push_back(record);
         }
         if (at != end)
-            problem(at, "expected the end of " + blockName + " after its " +
-                            plural(block.recordCount, "record") + ", found " + byteCount(end - at) +
-                            " more");
+            problem(at, ProblemKind::doesNotFit,
+                    "expected the end of " + blockName + " after its " +
+                        plural(block.recordCount, "record") + ", found " + byteCount(end - at) +
+                        " more");
     }
 
     Bytes file_;

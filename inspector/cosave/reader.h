@@ -18,6 +18,7 @@ namespace cosave {
 using filebytes::Bytes;
 
 using filebytes::Problem;
+using filebytes::ProblemKind;
 
 struct FileHeader {
     std::uint32_t signature = 0;

@@ -14,9 +14,17 @@
 
 namespace filebytes {
 
+// What went wrong, for the decisions made of a file's problems: their texts are for people.
+enum class ProblemKind {
+    fileEnds,    // the file's bytes run out before what was expected: it is cut short
+    doesNotFit,  // a length, count or offset does not fit what holds it
+    notKnown,    // a signature, version or type not known here
+};
+
 struct Problem {
     std::size_t offset = 0;  // in the file, where the thing expected should have been
-    std::string text;        // what was expected there, and what was found instead
+    ProblemKind kind = ProblemKind::doesNotFit;
+    std::string text;  // what was expected there, and what was found instead
 };
 
 // "1 byte", "12 bytes", as problems count what a file holds.

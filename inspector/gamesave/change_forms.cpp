@@ -257,7 +257,7 @@ void ChangeFormItemsReader::read(const ChangeFormHeader& form) {
     }
 
     formProblems_.clear();
-    Cursor in(data, 0, data.size(), "its data ends", formProblems_);
+    Cursor in(data, 0, data.size(), "its data ends", ProblemKind::doesNotFit, formProblems_);
     switch (FormWalk(in, form, *this, items_).walk()) {
         case FormRead::whole:
             ++items_.formsRead;
@@ -269,20 +269,21 @@ void ChangeFormItemsReader::read(const ChangeFormHeader& form) {
             break;
     }
     ++items_.formsNotRead;
-    const Problem& inside =
-        formProblems_.empty() ? Problem{in.at(), "its data ends"} : formProblems_.front();
-    problems_.push_back(
-        {form.offset, "in " + nameOf(form) + ", at byte " + std::to_string(inside.offset) +
-                          " of its " + byteCount(data.size()) +
-                          (compressed ? " of inflated data: " : " of data: ") + inside.text});
+    const Problem& inside = formProblems_.empty()
+                                ? Problem{in.at(), ProblemKind::doesNotFit, "its data ends"}
+                                : formProblems_.front();
+    problems_.push_back({form.offset, inside.kind,
+                         "in " + nameOf(form) + ", at byte " + std::to_string(inside.offset) +
+                             " of its " + byteCount(data.size()) +
+                             (compressed ? " of inflated data: " : " of data: ") + inside.text});
 }
 
 bool ChangeFormItemsReader::inflate(const ChangeFormHeader& form, Bytes& data) {
     const auto fail = [&](const std::string& why) {
-        problems_.push_back({form.offset, "expected " + nameOf(form) + " to inflate from its " +
-                                              byteCount(form.length) + " to the " +
-                                              byteCount(form.uncompressedLength) +
-                                              " it states: " + why});
+        problems_.push_back({form.offset, ProblemKind::doesNotFit,
+                             "expected " + nameOf(form) + " to inflate from its " +
+                                 byteCount(form.length) + " to the " +
+                                 byteCount(form.uncompressedLength) + " it states: " + why});
         return false;
     };
     if (form.uncompressedLength > mostInflatedPerByte * form.length + 32)

@@ -68,11 +68,11 @@ CreatedObjects readCreatedObjects(Bytes file, const GlobalDataRecord& record,
     CreatedObjects objects;
     objects.found = true;
     Cursor in(file, record.dataOffset, record.dataOffset + record.presentLength,
-              "the created objects record ends", problems);
+              "the created objects record ends", ProblemKind::doesNotFit, problems);
     for (const Table& table : tables)
         if (!readTable(in, objects.*table.entries, table.entryName)) return objects;
     if (in.left() != 0) {
-        in.problem(in.at(),
+        in.problem(in.at(), ProblemKind::doesNotFit,
                    "expected the end of the created objects record after its four tables, found " +
                        byteCount(in.left()) + " more");
         return objects;

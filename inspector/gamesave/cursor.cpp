@@ -9,8 +9,9 @@
 namespace gamesave {
 
 bool Cursor::reportMissing(std::uint64_t size, Described what) {
-    problem(at_, "expected " + what.text() + " (" + byteCount(size) + "), " + limitEnds_ +
-                     (left() == 0 ? " there" : " after " + byteCount(left())));
+    problem(at_, cutKind_,
+            "expected " + what.text() + " (" + byteCount(size) + "), " + limitEnds_ +
+                (left() == 0 ? " there" : " after " + byteCount(left())));
     return false;
 }
 
@@ -60,9 +61,10 @@ bool Cursor::vsval(std::uint32_t& out, Described what) {
         at_ += 2;
         return true;
     }
-    problem(at_, "expected " + what.text() + " of width 0 or 1 (1 or 2 bytes), found width " +
-                     std::to_string(width) + " (first byte " + filebytes::hex(file_[at_], 2) +
-                     "), which is not understood");
+    problem(at_, ProblemKind::notKnown,
+            "expected " + what.text() + " of width 0 or 1 (1 or 2 bytes), found width " +
+                std::to_string(width) + " (first byte " + filebytes::hex(file_[at_], 2) +
+                "), which is not understood");
     return false;
 }
 

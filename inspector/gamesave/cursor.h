@@ -44,10 +44,16 @@ private:
 
 class Cursor {
 public:
-    // `limitEnds` says what ends at `end` in a problem: "the file ends", "the change forms end".
-    Cursor(Bytes file, std::size_t at, std::size_t end, std::string limitEnds,
+    // `limitEnds` says what ends at `end` in a problem: "the file ends", "the change forms end";
+    // `cutKind` is the kind of a read past it: fileEnds only where `end` is the file's own end.
+    Cursor(Bytes file, std::size_t at, std::size_t end, std::string limitEnds, ProblemKind cutKind,
            std::vector<Problem>& problems)
-        : file_(file), at_(at), end_(end), limitEnds_(std::move(limitEnds)), problems_(problems) {}
+        : file_(file),
+          at_(at),
+          end_(end),
+          limitEnds_(std::move(limitEnds)),
+          cutKind_(cutKind),
+          problems_(problems) {}
 
     std::size_t at() const { return at_; }
     std::size_t left() const { return end_ - at_; }
@@ -92,8 +98,8 @@ public:
     // leaves open whether they take three bytes or four.
     bool vsval(std::uint32_t& out, Described what);
 
-    void problem(std::size_t offset, std::string text) {
-        problems_.push_back({offset, std::move(text)});
+    void problem(std::size_t offset, ProblemKind kind, std::string text) {
+        problems_.push_back({offset, kind, std::move(text)});
     }
 
 private:
@@ -104,6 +110,7 @@ private:
     std::size_t at_;
     std::size_t end_;
     std::string limitEnds_;
+    ProblemKind cutKind_;
     std::vector<Problem>& problems_;
 };
 

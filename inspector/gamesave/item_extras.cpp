@@ -298,9 +298,10 @@ bool readCount(Cursor& in, std::uint32_t& out, Described what) {
             return true;
         }
         default:
-            in.problem(at, "expected " + what.text() +
-                               " of width 0, 1 or 2 (1, 2 or 4 bytes), found width 3 (first byte " +
-                               filebytes::hex(first, 2) + "), which is not understood");
+            in.problem(at, ProblemKind::notKnown,
+                       "expected " + what.text() +
+                           " of width 0, 1 or 2 (1, 2 or 4 bytes), found width 3 (first byte " +
+                           filebytes::hex(first, 2) + "), which is not understood");
             return false;
     }
 }

@@ -17,6 +17,7 @@ namespace gamesave {
 
 using filebytes::Bytes;
 using filebytes::Problem;
+using filebytes::ProblemKind;
 
 // Every text of the model (the header's, the data files' names, the names the player gave items)
 // is kept as the save's bytes, in the code page of the game's language, which the save does not

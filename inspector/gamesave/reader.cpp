@@ -56,7 +56,8 @@ public:
     explicit SaveReader(Bytes file) : file_(file) { reading_.fileSize = file.size(); }
 
     Reading read() && {
-        Cursor in(file_, 0, file_.size(), "the file ends", reading_.problems);
+        Cursor in(file_, 0, file_.size(), "the file ends", ProblemKind::fileEnds,
+                  reading_.problems);
         if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
             readLocationTable(in))
             readParts();
@@ -66,20 +67,21 @@ public:
     }
 
 private:
-    void problem(std::size_t offset, std::string text) {
-        reading_.problems.push_back({offset, std::move(text)});
+    void problem(std::size_t offset, ProblemKind kind, std::string text) {
+        reading_.problems.push_back({offset, kind, std::move(text)});
     }
 
     bool readSignature() {
         const std::size_t shown = std::min(file_.size(), signatureSize);
         if (!filebytes::opensWith(file_, fileSignature)) {
-            problem(0, "expected the signature \"TESV_SAVEGAME\", found " +
-                           filebytes::quoted(file_.first(shown)) + ": not a game save");
+            problem(0, ProblemKind::notKnown,
+                    "expected the signature \"TESV_SAVEGAME\", found " +
+                        filebytes::quoted(file_.first(shown)) + ": not a game save");
             return false;
         }
         reading_.isSave = true;
         if (shown < signatureSize) {
-            problem(0,
+            problem(0, ProblemKind::fileEnds,
                     "expected the 13-byte signature \"TESV_SAVEGAME\", the file " +
                         (shown == 0 ? std::string("is empty") : "ends after " + byteCount(shown)));
             return false;
@@ -110,13 +112,14 @@ private:
         reading_.headerRead = true;
         const std::size_t fieldBytes = in.at() - headerFieldsOffset;
         if (h.headerSize != fieldBytes)
-            problem(headerSizeOffset, "expected a header size of " + number(fieldBytes) +
-                                          ", the bytes of its fields, found " +
-                                          number(h.headerSize));
+            problem(headerSizeOffset, ProblemKind::doesNotFit,
+                    "expected a header size of " + number(fieldBytes) +
+                        ", the bytes of its fields, found " + number(h.headerSize));
         // A save of another runtime is sound as far as it is read: only its body is not.
         if (reading_.runtime == SaveRuntime::notKnown)
-            problem(headerFieldsOffset, "expected save version 9 (runtime 1.9.32.0), found " +
-                                            number(h.saveVersion) + ": not read further");
+            problem(headerFieldsOffset, ProblemKind::notKnown,
+                    "expected save version 9 (runtime 1.9.32.0), found " + number(h.saveVersion) +
+                        ": not read further");
         return reading_.runtime == SaveRuntime::sigilwards;
     }
 
@@ -145,9 +148,10 @@ private:
         reading_.dataFilesRead = true;
         const std::size_t listBytes = in.at() - sizeOffset - 4;
         if (reading_.pluginInfoSize != listBytes)
-            problem(sizeOffset, "expected a plug-in info size of " + number(listBytes) +
-                                    ", the bytes of the data-file list, found " +
-                                    number(reading_.pluginInfoSize));
+            problem(sizeOffset, ProblemKind::doesNotFit,
+                    "expected a plug-in info size of " + number(listBytes) +
+                        ", the bytes of the data-file list, found " +
+                        number(reading_.pluginInfoSize));
         return true;
     }
 
@@ -166,8 +170,9 @@ private:
             std::uint32_t unused = 0;
             in.u32(unused, "");
             if (unused != 0)
-                problem(at, "expected 0 in unused number " + number(i + 1) +
-                                " of the file location table, found " + number(unused));
+                problem(at, ProblemKind::doesNotFit,
+                        "expected 0 in unused number " + number(i + 1) +
+                            " of the file location table, found " + number(unused));
         }
         reading_.locationsRead = true;
         return true;
@@ -189,7 +194,7 @@ private:
             {t.formIdArrayOffset, tableAt + 0},      {t.unknownTable3Offset, tableAt + 4}};
         const std::size_t tableEnd = tableAt + fileLocationTableSize;
         if (parts[table1].offset != tableEnd)
-            problem(parts[table1].numberOffset,
+            problem(parts[table1].numberOffset, ProblemKind::doesNotFit,
                     "expected global data table 1 right after the file location table, at byte " +
                         number(tableEnd) + ", found " + number(parts[table1].offset));
         // Each part must start inside the file, and not before the part ahead of it.
@@ -197,13 +202,15 @@ private:
         for (int p = 0; p < partCount; ++p) {
             PartStart& part = parts[p];
             if (part.offset > file_.size()) {
-                problem(part.numberOffset, std::string("expected the offset of ") + partNames[p] +
-                                               " inside the file's " + byteCount(file_.size()) +
-                                               ", found " + number(part.offset));
+                problem(part.numberOffset, ProblemKind::doesNotFit,
+                        std::string("expected the offset of ") + partNames[p] +
+                            " inside the file's " + byteCount(file_.size()) + ", found " +
+                            number(part.offset));
             } else if (part.offset < lowest) {
-                problem(part.numberOffset, std::string("expected the offset of ") + partNames[p] +
-                                               " at or after byte " + number(lowest) + ", found " +
-                                               number(part.offset));
+                problem(part.numberOffset, ProblemKind::doesNotFit,
+                        std::string("expected the offset of ") + partNames[p] +
+                            " at or after byte " + number(lowest) + ", found " +
+                            number(part.offset));
             } else {
                 part.usable = true;
                 lowest = part.offset;
@@ -217,8 +224,10 @@ private:
                     end = parts[next].offset;
                     break;
                 }
-            Cursor in(file_, parts[p].offset, end,
-                      end == file_.size() ? "the file ends" : partEnds[p], reading_.problems);
+            const bool lastPart = end == file_.size();
+            Cursor in(file_, parts[p].offset, end, lastPart ? "the file ends" : partEnds[p],
+                      lastPart ? ProblemKind::fileEnds : ProblemKind::doesNotFit,
+                      reading_.problems);
             readPart(static_cast<Part>(p), in);
         }
         checkReferences();
@@ -268,9 +277,10 @@ private:
             in.u32(record.length, "");
             record.dataOffset = in.at();
             if (record.type < types.first || record.type > types.last)
-                problem(record.headerOffset, "expected a record type from " + number(types.first) +
-                                                 " to " + number(types.last) + " in " + tableName +
-                                                 ", found " + number(record.type));
+                problem(record.headerOffset, ProblemKind::notKnown,
+                        "expected a record type from " + number(types.first) + " to " +
+                            number(types.last) + " in " + tableName + ", found " +
+                            number(record.type));
             const bool cut = record.length > in.left();
             record.presentLength = cut ? in.left() : record.length;
             records.push_back(record);
@@ -281,13 +291,14 @@ private:
         // The game writes one record more in table 3 than it counts.
         const std::uint32_t shortBy = table == 2 ? 1 : 0;
         if (records.size() < shortBy)
-            problem(in.at(),
+            problem(in.at(), ProblemKind::doesNotFit,
                     "expected at least one record in global data " + tableName + ", found none");
         else if (records.size() != std::uint64_t{stated} + shortBy)
-            problem(countOffset, "expected a count of " + number(records.size() - shortBy) +
-                                     " for global data " + tableName + ", the records it holds" +
-                                     (shortBy != 0 ? " less one as on every real save" : "") +
-                                     ", found " + number(stated));
+            problem(countOffset, ProblemKind::doesNotFit,
+                    "expected a count of " + number(records.size() - shortBy) +
+                        " for global data " + tableName + ", the records it holds" +
+                        (shortBy != 0 ? " less one as on every real save" : "") + ", found " +
+                        number(stated));
         return true;
     }
 
@@ -299,7 +310,7 @@ private:
             }
         if (tableWhole)
             problem(
-                reading_.locations.globalDataTable1Offset,
+                reading_.locations.globalDataTable1Offset, ProblemKind::doesNotFit,
                 "expected the created objects record (type 4) in global data table 1, found none");
     }
 
@@ -332,9 +343,10 @@ private:
             ++reading_.changeFormsWalked;
         }
         if (in.left() != 0)
-            problem(in.at(), "expected the end of the change forms after their " + number(count) +
-                                 ", where global data table 3 starts, found " +
-                                 byteCount(in.left()) + " more");
+            problem(in.at(), ProblemKind::doesNotFit,
+                    "expected the end of the change forms after their " + number(count) +
+                        ", where global data table 3 starts, found " + byteCount(in.left()) +
+                        " more");
     }
 
     template <class Name>
@@ -364,7 +376,7 @@ private:
                 in.u32(uncompressed, "");
                 return true;
             default:
-                problem(typeOffset,
+                problem(typeOffset, ProblemKind::notKnown,
                         "expected length width 0, 1 or 2 (8, 16 or 32 bits) in the "
                         "type of " +
                             name() + ", found 3 (type " + filebytes::hex(type, 2) + ")");
@@ -392,8 +404,9 @@ private:
                      "the " + number(worldspaces) + " visited worldspaces' form ids"))
             return;
         if (in.left() != 0)
-            problem(in.at(), "expected unknown table 3 after the visited worldspaces, found " +
-                                 byteCount(in.left()) + " more before it");
+            problem(in.at(), ProblemKind::doesNotFit,
+                    "expected unknown table 3 after the visited worldspaces, found " +
+                        byteCount(in.left()) + " more before it");
     }
 
     void readUnknownTable3(Cursor& in) {
@@ -402,8 +415,9 @@ private:
             !in.skip(size, "the data of unknown table 3"))
             return;
         if (in.left() != 0)
-            problem(in.at(), "expected the end of the file after unknown table 3, found " +
-                                 byteCount(in.left()) + " more");
+            problem(in.at(), ProblemKind::doesNotFit,
+                    "expected the end of the file after unknown table 3, found " +
+                        byteCount(in.left()) + " more");
     }
 
     // A reference id that names no form: kind 3, or past the form-id array.
@@ -411,12 +425,14 @@ private:
         const std::uint32_t kind = refId >> refIdKindShift;
         const std::uint32_t value = refId & refIdValueBits;
         if (kind == 3)
-            problem(offset, "expected a reference id of kind 0, 1 or 2, found " +
-                                filebytes::hex(refId, 6) + " of kind 3, which is not understood");
+            problem(offset, ProblemKind::notKnown,
+                    "expected a reference id of kind 0, 1 or 2, found " + filebytes::hex(refId, 6) +
+                        " of kind 3, which is not understood");
         else if (kind == 0 && reading_.formIdsRead && value > reading_.formIds.size())
-            problem(offset, "expected a reference id into the form-id array's " +
-                                number(reading_.formIds.size()) + " entries, found " +
-                                filebytes::hex(refId, 6) + " (entry " + number(value) + ")");
+            problem(offset, ProblemKind::doesNotFit,
+                    "expected a reference id into the form-id array's " +
+                        number(reading_.formIds.size()) + " entries, found " +
+                        filebytes::hex(refId, 6) + " (entry " + number(value) + ")");
     }
 
     void checkReferences() {

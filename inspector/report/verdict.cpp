@@ -17,17 +17,15 @@ FileState stateOfAbsent(const FileOnDisk& file) {
     return file.state == FileOnDisk::State::absent ? FileState::absent : FileState::unreadable;
 }
 
-// Both readers say that "the file ends" (or "is empty") where its bytes run out.
-bool looksCutShort(const std::vector<filebytes::Problem>& problems) {
+bool cutShort(const std::vector<filebytes::Problem>& problems) {
     return std::any_of(problems.begin(), problems.end(), [](const filebytes::Problem& p) {
-        return p.text.find("the file ends") != std::string::npos ||
-               p.text.find("the file is empty") != std::string::npos;
+        return p.kind == filebytes::ProblemKind::fileEnds;
     });
 }
 
 std::string damageText(const char* file, const std::vector<filebytes::Problem>& problems) {
     std::string text = std::string("The ") + file + " is damaged: ";
-    text += looksCutShort(problems) ? "it is cut short" : "its lengths or counts do not fit";
+    text += cutShort(problems) ? "it is cut short" : "its lengths or counts do not fit";
     text += " (" + plural(problems.size(), "problem") + ", listed below with the byte each is at).";
     return text;
 }
