@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/reader.h"
 #include "inspector/names/known_names.h"
 #include "inspector/report/json_report.h"
@@ -353,6 +354,23 @@ TEST(PairVerdicts, ASaveCutInsideItsEnchantmentsSaysWhatCouldNotBeRead) {
               "Sigilward keeps the cost of the enchantment you made; the damaged game save may "
               "hold more than could be read.");
     EXPECT_EQ(static_cast<int>(some.status), 1);
+}
+
+// A damaged game save is told as cut short where its bytes run out, else as lengths and counts
+// that do not fit.
+TEST(PairVerdicts, DamageIsToldAsCutShortOrAsLengthsThatDoNotFit) {
+    const gamesave::Reading whole = gamesave::readGameSave(demoSave);
+    const Bytes cut(demoSave.begin(), demoSave.begin() + whole.locations.changeFormsOffset + 10);
+    Bytes miscounted = demoSave;
+    const std::size_t table1Count = whole.locationTableOffset + 24;
+    filebytes::put32At(miscounted, table1Count, filebytes::get32(miscounted, table1Count) + 1);
+
+    for (const auto& [save, words] : {std::pair{cut, "it is cut short"},
+                                      std::pair{miscounted, "its lengths or counts do not fit"}}) {
+        const std::string text =
+            tools::gameSaveStateText(inspect({save, cosaveWith({swordEntry, ringEntry})}));
+        EXPECT_EQ(text.rfind(std::string("The game save is damaged: ") + words, 0), 0u) << text;
+    }
 }
 
 // Without a co-save the likely causes are given.
