@@ -84,10 +84,11 @@ ChangeFormFigures walkChangeForms(const std::vector<std::uint8_t>& file, bool in
 }  // namespace
 
 std::size_t readPair(const std::string& save, const std::string& cosave) {
-    const tools::PairInspection pair = tools::inspectPair(cosave, [](const std::string& path) {
-        return tools::FileContents{tools::FileOnDisk::State::read, "", fileBytes(path),
-                                   std::nullopt};
-    });
+    const tools::PairInspection pair =
+        tools::inspectPair(cosave, tools::readerOfWholeFiles([](const std::string& path) {
+                               return tools::FileContents{tools::FileOnDisk::State::read, "",
+                                                          fileBytes(path), std::nullopt};
+                           }));
     if (pair.paths.gameSave != save || !pair.gameSave || !pair.cosave) return 0;
     const gamesave::Reading& reading = pair.gameSave->reading;
     if (!reading.problems.empty()) return 0;

@@ -1,7 +1,7 @@
 // What sigilward-cosave does differently on Linux and on Windows: where it starts, and how it
-// opens a file by name. Windows hands a program its arguments in UTF-16, and a save is named after
-// the character, in letters that no ANSI code page may hold; so names travel as UTF-8 inside the
-// program and are opened by their UTF-16 form there.
+// learns of a file or folder by name and opens it. Windows hands a program its arguments in
+// UTF-16, and a save is named after the character, in letters that no ANSI code page may hold;
+// so names travel as UTF-8 inside the program and are opened by their UTF-16 form there.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,20 @@ namespace tools {
 // The program on the arguments after its name, in UTF-8; gives its exit status.
 int runSigilwardCosave(const std::vector<std::string>& arguments);
 
+// What the file system tells of a path before anything of it is read. Sizes are 64-bit: a file
+// of several GB is told by its size, not by an overflow.
+struct PathFacts {
+    int error = 0;  // the errno of why the path cannot be looked at; 0 when it can
+    bool folder = false;
+    std::uint64_t size = 0;
+    std::optional<std::int64_t> modifiedAt;  // last changed, in ms since 1970-01-01 UTC
+};
+PathFacts factsOf(const std::string& path);
+
 // Opens the file named in UTF-8 to read its bytes; null, with errno set, when it cannot.
 std::FILE* openForReading(const std::string& path);
-// When the file named in UTF-8 was last changed, in ms since 1970-01-01 UTC; nothing when that
-// cannot be learnt.
-std::optional<std::int64_t> lastChanged(const std::string& path);
+
+// The paths of the files right in the folder, not of its subfolders, in no order.
+std::vector<std::string> filesIn(const std::string& folder);
 
 }  // namespace tools

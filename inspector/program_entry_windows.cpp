@@ -34,9 +34,41 @@ bool writesToAConsole() {
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+// The errno a C library would give for the failure, so that messages read as on Linux.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
+}
+
 }  // namespace
 
 namespace tools {
+
+PathFacts factsOf(const std::string& path) {
+    const std::wstring wide = utf16(path);
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (wide.empty()) return {ENOENT, false, 0, std::nullopt};
+    if (GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &attributes) == 0)
+        return {errnoOf(GetLastError()), false, 0, std::nullopt};
+    const FILETIME& written = attributes.ftLastWriteTime;
+    const std::uint64_t ticks =
+        std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;  // 100 ns since 1601
+    constexpr std::int64_t millisecondsFrom1601To1970 = 11644473600000;
+    return {0, (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            std::uint64_t{attributes.nFileSizeHigh} << 32 | attributes.nFileSizeLow,
+            static_cast<std::int64_t>(ticks / 10'000) - millisecondsFrom1601To1970};
+}
 
 std::FILE* openForReading(const std::string& path) {
     const std::wstring wide = utf16(path);
@@ -47,16 +79,20 @@ std::FILE* openForReading(const std::string& path) {
     return _wfopen(wide.c_str(), L"rb");
 }
 
-std::optional<std::int64_t> lastChanged(const std::string& path) {
-    const std::wstring wide = utf16(path);
-    WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (wide.empty() || GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &attributes) == 0)
-        return std::nullopt;
-    const FILETIME& written = attributes.ftLastWriteTime;
-    const std::uint64_t ticks =
-        std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;  // 100 ns since 1601
-    constexpr std::int64_t millisecondsFrom1601To1970 = 11644473600000;
-    return static_cast<std::int64_t>(ticks / 10'000) - millisecondsFrom1601To1970;
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    const std::string prefix = separated ? folder : folder + "\\";
+    const std::wstring pattern = utf16(prefix + "*");
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = FindFirstFileW(pattern.c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) return files;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            files.push_back(prefix + utf8(found.cFileName));
+    } while (FindNextFileW(listing, &found) != 0);
+    FindClose(listing);
+    return files;
 }
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 // a save from a bug report; it stands on its own, on Linux and on Windows, and only reads the
 // files.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,72 +31,166 @@ namespace {
 
 using tools::ExitStatus;
 
-// The whole file; absent when there is no such file, unreadable for any other failure.
-tools::FileContents readWholeFile(const std::string& path) {
+// At most `atMost` of the file's first bytes, its size and when it was last changed; absent when
+// there is no such file, unreadable for any other failure. A folder is no file to read.
+tools::FileContents readFile(const std::string& path, std::uint64_t atMost) {
     tools::FileContents contents;
-    std::FILE* in = tools::openForReading(path);
-    if (in == nullptr) {
-        const int cause = errno;
-        contents.state = cause == ENOENT || cause == ENOTDIR ? tools::FileOnDisk::State::absent
-                                                             : tools::FileOnDisk::State::unreadable;
-        contents.error = std::strerror(cause);
+    const tools::PathFacts facts = tools::factsOf(path);
+    if (facts.error != 0) {
+        contents.state = facts.error == ENOENT || facts.error == ENOTDIR
+                             ? tools::FileOnDisk::State::absent
+                             : tools::FileOnDisk::State::unreadable;
+        contents.error = std::strerror(facts.error);
         return contents;
     }
-    unsigned char chunk[65536];
+    contents.modifiedAt = facts.modifiedAt;
+    contents.size = facts.size;
+    if (facts.folder) {
+        contents.state = tools::FileOnDisk::State::unreadable;
+        contents.error = "it is a folder";
+        return contents;
+    }
+    contents.state = tools::FileOnDisk::State::read;
+    if (atMost == 0) return contents;
+    std::FILE* in = tools::openForReading(path);
+    if (in == nullptr) {
+        contents.state = tools::FileOnDisk::State::unreadable;
+        contents.error = std::strerror(errno);
+        return contents;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(std::min(atMost, facts.size));
     try {
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
-            contents.bytes.insert(contents.bytes.end(), chunk, chunk + got);
-        contents.state = std::ferror(in) != 0 ? tools::FileOnDisk::State::unreadable
-                                              : tools::FileOnDisk::State::read;
-        if (!contents.read()) contents.error = std::strerror(errno);
+        contents.bytes.resize(wanted);
+        const std::size_t got = std::fread(contents.bytes.data(), 1, wanted, in);
+        contents.bytes.resize(got);
+        if (std::ferror(in) != 0) {
+            contents.state = tools::FileOnDisk::State::unreadable;
+            contents.error = std::strerror(errno);
+        }
     } catch (const std::bad_alloc&) {
         contents.state = tools::FileOnDisk::State::unreadable;
-        contents.error =
-            "too large to read (" + std::to_string(contents.bytes.size()) + " bytes read)";
-        contents.bytes = {};
+        contents.error = "there is not memory enough to read it";
     }
     std::fclose(in);
     if (!contents.read()) contents.bytes = {};
-    contents.modifiedAt = tools::lastChanged(path);
     return contents;
 }
 
 void sayWhyNotRead(const tools::FileOnDisk& file) {
+    if (file.state == tools::FileOnDisk::State::notLookedFor) return;
     std::cerr << "sigilward-cosave: cannot read " << file.path << ": " << file.error << '\n';
 }
 
 ExitStatus worse(ExitStatus a, ExitStatus b) { return std::max(a, b); }
 
-// Each pair in turn: a text report as soon as it is made, the JSON once all are.
-ExitStatus inspectFiles(const tools::CommandLine& line) {
-    const std::vector<tools::SavePairPaths> pairs = tools::savePairsOf(line.files);
+bool isSaveFileName(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ess" || extension == ".skse";
+}
+
+// The pairs to report, in the order named: the files named (paired with each other), and each
+// folder's saves in its own order, newest first.
+struct PairsToReport {
+    std::vector<tools::PairInspection> pairs;
+    bool folderNamed = false;
     ExitStatus status = ExitStatus::sound;
-    std::vector<tools::PairInspection> inspected;
-    for (const tools::SavePairPaths& paths : pairs) {
-        try {
-            tools::PairInspection pair = tools::inspectPair(paths, readWholeFile, {line.codePage});
-            if (!pair.anyFileRead()) {
-                // The file named first, then the one looked for beside it.
-                sayWhyNotRead(paths.givenIsGameSave ? pair.gameSaveFile : pair.cosaveFile);
-                sayWhyNotRead(paths.givenIsGameSave ? pair.cosaveFile : pair.gameSaveFile);
-                status = worse(status, ExitStatus::damaged);
-                continue;
-            }
-            status = worse(status, tools::verdictOf(pair).status);
-            if (line.json) {
-                inspected.push_back(std::move(pair));
-                continue;
-            }
-            if (pairs.size() > 1)
-                std::cout << (&paths == &pairs.front() ? "" : "\n") << "== " << paths.gameSave
-                          << " ==\n";
-            tools::printTextReport(std::cout, pair, {line.details});
-        } catch (const std::bad_alloc&) {
-            std::cerr << "sigilward-cosave: " << paths.gameSave << ": too large to inspect\n";
-            status = worse(status, ExitStatus::damaged);
+};
+
+PairsToReport inspectNamed(const tools::CommandLine& line) {
+    struct Group {
+        std::size_t namedAt;  // where it was named among the arguments
+        std::vector<tools::PairInspection> pairs;
+    };
+    std::vector<Group> groups;
+    std::vector<tools::NamedFile> files;
+    std::vector<std::size_t> fileNamedAt;
+    PairsToReport report;
+    const tools::InspectionOptions options{line.codePage};
+    for (std::size_t i = 0; i < line.files.size(); ++i) {
+        const std::string& path = line.files[i];
+        const tools::PathFacts facts = tools::factsOf(path);
+        if (facts.error != 0 || !facts.folder) {
+            files.push_back({path, tools::kindOfFile(path, readFile)});
+            fileNamedAt.push_back(i);
+            continue;
         }
+        report.folderNamed = true;
+        std::vector<std::string> saves = tools::filesIn(path);
+        saves.erase(std::remove_if(saves.begin(), saves.end(),
+                                   [](const std::string& s) { return !isSaveFileName(s); }),
+                    saves.end());
+        std::sort(saves.begin(), saves.end());
+        if (saves.empty()) {
+            std::cerr << "sigilward-cosave: " << path << " holds no save (no .ess or .skse file)\n";
+            report.status = worse(report.status, ExitStatus::damaged);
+            continue;
+        }
+        std::vector<tools::NamedFile> inFolder;
+        for (const std::string& save : saves)
+            inFolder.push_back({save, tools::kindOfFile(save, readFile)});
+        Group group{i, {}};
+        for (const tools::SavePairPaths& paths : tools::savePairsOf(inFolder))
+            group.pairs.push_back(tools::inspectPair(paths, readFile, options));
+        std::stable_sort(group.pairs.begin(), group.pairs.end(),
+                         [](const tools::PairInspection& a, const tools::PairInspection& b) {
+                             return tools::listsBefore(tools::listPlace(a), tools::listPlace(b));
+                         });
+        groups.push_back(std::move(group));
     }
-    if (line.json && !inspected.empty()) tools::printJsonReports(std::cout, inspected);
+    for (const tools::SavePairPaths& paths : tools::savePairsOf(files)) {
+        groups.push_back({fileNamedAt[paths.firstGiven], {}});
+        groups.back().pairs.push_back(tools::inspectPair(paths, readFile, options));
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.namedAt < b.namedAt; });
+    for (Group& group : groups)
+        for (tools::PairInspection& pair : group.pairs) report.pairs.push_back(std::move(pair));
+    return report;
+}
+
+ExitStatus inspectFiles(const tools::CommandLine& line) {
+    PairsToReport report;
+    try {
+        report = inspectNamed(line);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "sigilward-cosave: there is not memory enough to inspect these saves\n";
+        return ExitStatus::damaged;
+    }
+    ExitStatus status = report.status;
+    std::vector<const tools::PairInspection*> shown;
+    for (const tools::PairInspection& pair : report.pairs) {
+        status = worse(status, tools::verdictOf(pair).status);
+        if (pair.anyFileRead()) {
+            shown.push_back(&pair);
+            continue;
+        }
+        // The file named first, then the one looked for beside it.
+        sayWhyNotRead(pair.paths.givenIsGameSave ? pair.gameSaveFile : pair.cosaveFile);
+        sayWhyNotRead(pair.paths.givenIsGameSave ? pair.cosaveFile : pair.gameSaveFile);
+    }
+    if (line.json) {
+        tools::printJsonReports(std::cout, report.pairs,
+                                line.files.size() > 1 || report.folderNamed);
+        return status;
+    }
+    // A folder's saves, and several of them named, open with one line each.
+    if (report.folderNamed && !report.pairs.empty()) {
+        for (const tools::PairInspection& pair : report.pairs)
+            std::cout << tools::verdictOf(pair).listText << '\n';
+        if (!shown.empty()) std::cout << '\n';
+    }
+    for (const tools::PairInspection* pair : shown) {
+        if (report.pairs.size() > 1 || report.folderNamed)
+            std::cout << (pair == shown.front() ? "" : "\n") << "== "
+                      << (pair->gameSaveFile.path.empty() ? pair->cosaveFile.path
+                                                          : pair->gameSaveFile.path)
+                      << " ==\n";
+        tools::printTextReport(std::cout, *pair, {line.details});
+    }
     return status;
 }
 

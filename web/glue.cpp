@@ -1,7 +1,8 @@
 // The page's one entry into the inspector: the files a player gave the page, held in the module's
-// memory with the time each was last changed, and the report's own inspection of a save pair made
-// of them, in JSON and as the text --details prints. The page copies each file's bytes once,
-// straight into the room given here; the inspection takes them from there without another copy.
+// memory with the time each was last changed, paired into saves and inspected by the report's own
+// code, in JSON and as the text --details prints. As the program does, the module first takes each
+// file's size and first bytes, and asks for the whole of a file only when those show a save of the
+// kind its place expects; the page copies those bytes once, straight into the room given here.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -22,10 +23,15 @@ namespace {
 
 struct GivenFile {
     std::string name;
-    tools::FileContents contents;
+    tools::FileContents contents;  // its first bytes, or all of them once given whole
+    bool whole = false;
 };
 
 std::vector<GivenFile> givenFiles;
+std::vector<tools::SavePairPaths> pairs;
+std::vector<tools::ListPlace> places;  // of the pairs inspected, by their index
+std::string wantedText;
+std::string orderText;
 std::string jsonReport;
 std::string textReport;
 // The last pair inspected, until its text is asked for: the page shows the verdict first.
@@ -38,51 +44,122 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // As the program finds a file beside another: by its name, in any case as Windows does.
-tools::FileContents givenFile(const std::string& path) {
+GivenFile* findGiven(const std::string& path) {
     auto found = std::find_if(givenFiles.begin(), givenFiles.end(),
                               [&](const GivenFile& file) { return file.name == path; });
     if (found == givenFiles.end())
         found = std::find_if(givenFiles.begin(), givenFiles.end(), [&](const GivenFile& file) {
             return sameNameIgnoringCase(file.name, path);
         });
-    if (found == givenFiles.end()) {
+    return found == givenFiles.end() ? nullptr : &*found;
+}
+
+GivenFile& givenNamed(const char* name) {
+    GivenFile* file = findGiven(name);
+    if (file != nullptr && file->name == name) return *file;
+    GivenFile& added = givenFiles.emplace_back();
+    added.name = name;
+    return added;
+}
+
+// What the page holds of a file, as much as the inspection asks for; `wanted` collects the files
+// it asked more of than the page holds.
+tools::FileContents givenContents(const std::string& path, std::uint64_t atMost,
+                                  std::vector<std::string>* wanted) {
+    GivenFile* file = findGiven(path);
+    if (file == nullptr) {
         tools::FileContents absent;
         absent.error = "not given to the page";
         return absent;
     }
-    return std::move(found->contents);  // the inspection reads each file once
+    tools::FileContents contents = file->contents;
+    if (!contents.read()) return contents;
+    if (atMost > contents.bytes.size() && !file->whole && wanted != nullptr &&
+        std::find(wanted->begin(), wanted->end(), file->name) == wanted->end())
+        wanted->push_back(file->name);
+    if (contents.bytes.size() > atMost) contents.bytes.resize(static_cast<std::size_t>(atMost));
+    return contents;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Room for the bytes of a file of `size` bytes, which the page then copies in; `modifiedAt` is
-// the browser's File.lastModified, in ms since 1970 as the program reads a file's time.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* sigilward_give_file(const char* name, std::size_t size,
+// How many of a file's first bytes the page gives first.
+EMSCRIPTEN_KEEPALIVE std::size_t sigilward_head_bytes() { return tools::headBytes; }
+
+// Room for the first bytes of a file of `size` bytes (at most sigilward_head_bytes()), which the
+// page then copies in; `modifiedAt` is the browser's File.lastModified, in ms since 1970 as the
+// program reads a file's time.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* sigilward_give_head(const char* name, double size,
                                                        double modifiedAt) {
-    GivenFile& file = givenFiles.emplace_back();
-    file.name = name;
+    GivenFile& file = givenNamed(name);
     file.contents.state = tools::FileOnDisk::State::read;
-    file.contents.bytes.resize(size);
+    file.contents.size = static_cast<std::uint64_t>(size);
     file.contents.modifiedAt = static_cast<std::int64_t>(modifiedAt);
+    file.contents.bytes.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.contents.size, tools::headBytes)));
+    file.whole = file.contents.bytes.size() == file.contents.size;
     return file.contents.bytes.data();
 }
 
-// A file the page did not copy in, and why: too large, or the browser could not read it.
+// Room for the whole of a file given by its head before, which the page then copies in.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* sigilward_give_whole(const char* name) {
+    GivenFile& file = givenNamed(name);
+    file.contents.bytes.resize(static_cast<std::size_t>(file.contents.size));
+    file.whole = true;
+    return file.contents.bytes.data();
+}
+
+// A file the page could not read, and why: the browser's own words.
 EMSCRIPTEN_KEEPALIVE void sigilward_give_unreadable(const char* name, const char* why) {
-    GivenFile& file = givenFiles.emplace_back();
-    file.name = name;
+    GivenFile& file = givenNamed(name);
+    file.contents = {};
     file.contents.state = tools::FileOnDisk::State::unreadable;
     file.contents.error = why;
 }
 
-// Inspects the pair that `name` (one of the files given) belongs to, then forgets the files; its
-// JSON is ready at once, its text when asked for. Gives what the program's exit status would be
-// for that pair (docs/inspector.md lists them).
-EMSCRIPTEN_KEEPALIVE int sigilward_inspect(const char* name) {
-    lastPair = tools::inspectPair(std::string(name), givenFile);
-    givenFiles.clear();
+// Pairs the files given into saves, as the program pairs the files named to it, by their first
+// bytes; gives how many saves there are.
+EMSCRIPTEN_KEEPALIVE std::size_t sigilward_pair_files() {
+    std::vector<tools::NamedFile> named;
+    const tools::FileReader heads = [](const std::string& path, std::uint64_t atMost) {
+        return givenContents(path, atMost, nullptr);
+    };
+    for (const GivenFile& file : givenFiles)
+        named.push_back({file.name, tools::kindOfFile(file.name, heads)});
+    pairs = tools::savePairsOf(named);
+    places.assign(pairs.size(), {});
+    return pairs.size();
+}
+
+// The names, one a line, of the files of save `index` that the inspection reads whole: the page
+// gives those with sigilward_give_whole before it asks for the inspection.
+EMSCRIPTEN_KEEPALIVE const char* sigilward_files_wanted(std::size_t index) {
+    std::vector<std::string> wanted;
+    tools::inspectPair(pairs.at(index), [&](const std::string& path, std::uint64_t atMost) {
+        return givenContents(path, atMost, &wanted);
+    });
+    wantedText.clear();
+    for (const std::string& name : wanted) wantedText += name + "\n";
+    return wantedText.c_str();
+}
+
+// Inspects save `index`, then lets go of its files' bytes; its JSON is ready at once, its text
+// when asked for. Gives what the program's exit status would be for that save (docs/inspector.md
+// lists them).
+EMSCRIPTEN_KEEPALIVE int sigilward_inspect(std::size_t index) {
+    lastPair =
+        tools::inspectPair(pairs.at(index), [](const std::string& path, std::uint64_t atMost) {
+            return givenContents(path, atMost, nullptr);
+        });
+    for (const std::string* path : {&lastPair->gameSaveFile.path, &lastPair->cosaveFile.path})
+        if (GivenFile* file = findGiven(*path); file != nullptr && file->whole) {
+            file->contents.bytes = {};
+            file->contents.bytes.shrink_to_fit();
+            file->whole = false;
+        }
+    places.at(index) = tools::listPlace(*lastPair);
     std::ostringstream json;
     tools::printJsonReport(json, *lastPair);
     jsonReport = json.str();
@@ -92,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE int sigilward_inspect(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE const char* sigilward_json_report() { return jsonReport.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t sigilward_json_report_size() { return jsonReport.size(); }
-// The text --details prints of the last pair inspected, made now; the pair is then forgotten.
+// The text --details prints of the last save inspected, made now; the save is then forgotten.
 EMSCRIPTEN_KEEPALIVE const char* sigilward_text_report() {
     if (lastPair) {
         std::ostringstream text;
@@ -103,5 +180,26 @@ EMSCRIPTEN_KEEPALIVE const char* sigilward_text_report() {
     return textReport.data();
 }
 EMSCRIPTEN_KEEPALIVE std::size_t sigilward_text_report_size() { return textReport.size(); }
+
+// The saves inspected in the order a folder's are listed, newest first: their indexes, one a
+// line.
+EMSCRIPTEN_KEEPALIVE const char* sigilward_list_order() {
+    std::vector<std::size_t> order(places.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        return tools::listsBefore(places[a], places[b]);
+    });
+    orderText.clear();
+    for (const std::size_t index : order) orderText += std::to_string(index) + "\n";
+    return orderText.c_str();
+}
+
+// Forgets the files given and their saves, for the next files the page is given.
+EMSCRIPTEN_KEEPALIVE void sigilward_forget() {
+    givenFiles.clear();
+    pairs.clear();
+    places.clear();
+    lastPair.reset();
+}
 
 }  // extern "C"

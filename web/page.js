@@ -5,7 +5,6 @@
 "use strict";
 
 (function () {
-  const largestSave = 512 * 1024 * 1024;  // far above any real save: a larger file is none
   const chunkBytes = 8 * 1024 * 1024;  // what the page holds of a file at once, on its way in
   const notGiven = "not given to the page";
 
@@ -13,6 +12,7 @@
   const saves = document.getElementById("saves");
   const dropZone = document.getElementById("drop-zone");
   const fileInput = document.getElementById("file-input");
+  const folderInput = document.getElementById("folder-input");
   const template = document.getElementById("save-template");
   const decoder = new TextDecoder("utf-8");
 
@@ -22,95 +22,90 @@
     return inspector;
   }
 
-  // --- The files given: grouped into saves by name, as the program finds one file beside the
-  // other (the extension in any case).
+  // --- The files given, in batches of unique names: two files of one name come from two
+  // folders, and each batch is paired into saves by the module, as the program pairs the files
+  // named to it.
 
-  function extensionOf(name) {
-    const dot = name.lastIndexOf(".");
-    return dot < 0 ? "" : name.slice(dot).toLowerCase();
-  }
-  function stemOf(name) {
-    const dot = name.lastIndexOf(".");
-    return dot < 0 ? name : name.slice(0, dot);
-  }
-
-  function groupIntoSaves(files) {
-    const groups = [];
-    const byStem = new Map();
-    for (const file of files) {
-      const extension = extensionOf(file.name);
-      const role = extension === ".ess" ? "gameSave" : extension === ".skse" ? "cosave" : null;
-      if (role === null) {
-        groups.push({ stem: stemOf(file.name), other: file });
-        continue;
+  function batchesOf(named) {
+    const batches = [];
+    let names = null;
+    for (const entry of named) {
+      if (names === null || names.has(entry.name)) {
+        names = new Set();
+        batches.push([]);
       }
-      const key = stemOf(file.name).toLowerCase();
-      let group = byStem.get(key);
-      if (!group || group[role]) {  // a second file of one name comes from another folder
-        group = { stem: stemOf(file.name), gameSave: null, cosave: null };
-        byStem.set(key, group);
-        groups.push(group);
-      }
-      group[role] = file;
+      names.add(entry.name);
+      batches[batches.length - 1].push(entry);
     }
-    return groups;
+    return batches;
   }
 
-  function filesOf(group) {
-    return group.other ? [group.other] : [group.gameSave, group.cosave].filter(Boolean);
-  }
-
-  // --- Into the module: each file's bytes copied once, a chunk at a time, into the room the
-  // module gives it; no copy of the whole file is kept on this side.
+  // --- Into the module: first each file's first bytes, then, for the files the module asks
+  // for, the whole file, copied once, a chunk at a time, into the room the module gives it; no
+  // copy of a whole file is kept on this side.
 
   let largestCopy = 0;  // the largest array of a file's bytes the page held at once
 
-  async function copyIn(module, file) {
-    const at = module.ccall("sigilward_give_file", "number", ["string", "number", "number"],
-                            [file.name, file.size, file.lastModified]);
-    for (let offset = 0; offset < file.size; offset += chunkBytes) {
-      const end = Math.min(file.size, offset + chunkBytes);
-      const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
-      largestCopy = Math.max(largestCopy, bytes.length);
-      if (bytes.length !== end - offset) throw new Error("the file changed while it was read");
-      module.HEAPU8.set(bytes, at + offset);
+  async function slice(file, offset, end) {
+    const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
+    largestCopy = Math.max(largestCopy, bytes.length);
+    if (bytes.length !== end - offset) throw new Error("the file changed while it was read");
+    return bytes;
+  }
+
+  // The browser's reason, as one sentence's part: "the file could not be read (NotFoundError)".
+  function reasonOf(error) {
+    const text = (error && error.message ? error.message : String(error)).replace(/\.\s*$/, "");
+    const name = error && error.name && error.name !== "Error" ? ` (${error.name})` : "";
+    return "the browser could not read it: " + text.charAt(0).toLowerCase() + text.slice(1) +
+           name;
+  }
+
+  async function giveHead(module, entry) {
+    const { file, name } = entry;
+    try {
+      const headBytes = module.ccall("sigilward_head_bytes", "number", [], []);
+      const head = await slice(file, 0, Math.min(file.size, headBytes));
+      const at = module.ccall("sigilward_give_head", "number", ["string", "number", "number"],
+                              [name, file.size, file.lastModified]);
+      module.HEAPU8.set(head, at);
+    } catch (error) {
+      module.ccall("sigilward_give_unreadable", null, ["string", "string"],
+                   [name, reasonOf(error)]);
     }
   }
 
-  function megabytes(size) {
-    return (size / (1024 * 1024)).toFixed(0) + " MB";
+  async function giveWhole(module, entry) {
+    const { file, name } = entry;
+    try {
+      const at = module.ccall("sigilward_give_whole", "number", ["string"], [name]);
+      for (let offset = 0; offset < file.size; offset += chunkBytes) {
+        const end = Math.min(file.size, offset + chunkBytes);
+        module.HEAPU8.set(await slice(file, offset, end), at + offset);
+      }
+    } catch (error) {
+      module.ccall("sigilward_give_unreadable", null, ["string", "string"],
+                   [name, reasonOf(error)]);
+    }
   }
 
-  // Hands the group's files to the module and gives back what it made of them, with the page's
-  // own words on files it could not hand over.
-  async function inspectGroup(group) {
-    const module = await (inspector || startInspector());
-    const messages = [];
-    for (const file of filesOf(group)) {
-      if (file.size > largestSave) {
-        module.ccall("sigilward_give_unreadable", null, ["string", "string"],
-                     [file.name, "too large to be a save"]);
-        messages.push(`${file.name} is too large to be a save (${megabytes(file.size)}); ` +
-                      "it was not read.");
-        continue;
-      }
-      if (file.size === 0) messages.push(`${file.name} is empty: it holds nothing of a save.`);
-      try {
-        await copyIn(module, file);
-      } catch (error) {
-        module.ccall("sigilward_give_unreadable", null, ["string", "string"],
-                     [file.name, "the browser could not read it"]);
-        messages.push(`${file.name} could not be read: ${error.message}.`);
-      }
-    }
-    const given = group.gameSave || group.cosave || group.other;
-    const exitStatus = module.ccall("sigilward_inspect", "number", ["string"], [given.name]);
+  function linesOf(module, functionName, ...args) {
+    const text = module.ccall(functionName, "string", args.map(() => "number"), args);
+    return text.split("\n").filter((line) => line !== "");
+  }
+
+  // Gives the save of that index the files the module asks for, and back what it made of it.
+  async function inspectSave(module, index, byName) {
+    for (const name of linesOf(module, "sigilward_files_wanted", index))
+      await giveWhole(module, byName.get(name));
+    const exitStatus = module.ccall("sigilward_inspect", "number", ["number"], [index]);
     const jsonAt = module.ccall("sigilward_json_report", "number", [], []);
     const json = module.HEAPU8.slice(
       jsonAt, jsonAt + module.ccall("sigilward_json_report_size", "number", [], []));
     return {
-      json, exitStatus, messages,
-      // The --details text, made when asked for: after the verdict is shown.
+      json, exitStatus,
+      // The --details text, made when asked for: after the verdict is shown, and before the
+      // next save is inspected.
       text: () => {
         const textAt = module.ccall("sigilward_text_report", "number", [], []);
         return decoder.decode(module.HEAPU8.subarray(
@@ -159,12 +154,13 @@
                     `${p.offset}: ${p.text}.`);
     const itemsRead = files.gameSave.itemsRead === true;
     return {
-      verdict: { text: verdict.text || "", ask: asks.join(" ") },
+      verdict: { text: verdict.text || "", ask: asks.join(" "), save: verdict.saveText || "" },
+      files: [files.gameSave.file, files.cosave.file].filter((f) => f).join(" and "),
       warnings,
       cards: (report.enchantments || []).map((e) => ({
         title: `${e.title} (${e.kind === "weapon" ? "on a weapon" : "on a worn item"}` +
                (e.name ? `, ${e.formId})` : ")"),
-        effects: (e.effects || []).map((effect) => effect.text),
+        effects: e.effectsText,
         answer: { tone: e.sigilward.kept === true ? "kept" : e.sigilward.kept === false ?
                     "not-kept" : "unknown", text: e.sigilward.text },
         items: itemsRead && Array.isArray(e.items) ? e.items.map((item) => item.text) : null,
@@ -193,7 +189,7 @@
   function cardElement(card) {
     const box = element("article", "card " + card.answer.tone);
     box.append(element("h3", "", card.title));
-    box.append(element("p", "label", "Effects"), listOf(card.effects, "effects"));
+    box.append(element("p", "label", "Effects"), element("p", "effects", card.effects));
     if (card.items !== null) {
       box.append(element("p", "label", "Items that carry it"));
       box.append(card.items.length ? listOf(card.items, "items")
@@ -205,15 +201,14 @@
     return box;
   }
 
-  function newSection(group) {
+  function newSection(where) {
     const section = template.content.firstElementChild.cloneNode(true);
     section.dataset.state = "reading";
-    section.querySelector(".files").textContent = filesOf(group).map((f) => f.name).join(" and ");
-    section.querySelector(".verdict").textContent = `Reading ${group.stem}…`;
+    section.querySelector(".verdict").textContent = "Reading…";
     section.querySelector(".problems").hidden = true;
     section.querySelector(".details").hidden = true;
     section.querySelector(".actions").hidden = true;
-    saves.append(section);
+    where.append(section);
     return section;
   }
 
@@ -227,12 +222,20 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  function showReport(section, group, result) {
+  function stemOf(path) {
+    const name = fileName(path);
+    const dot = name.lastIndexOf(".");
+    return dot <= 0 ? name : name.slice(0, dot);
+  }
+
+  function showReport(section, result) {
     const view = viewOfReport(result.report);
     section.querySelector(".verdict").textContent = view.verdict.text;
+    section.querySelector(".save-line").textContent = view.verdict.save;
+    section.querySelector(".files").textContent = view.files;
     section.querySelector(".ask").textContent = view.verdict.ask;
     section.querySelector(".messages").replaceChildren(
-      ...[...result.messages, ...view.warnings].map((text) => element("li", "", text)));
+      ...view.warnings.map((text) => element("li", "", text)));
     section.querySelector(".cards").replaceChildren(...view.cards.map(cardElement));
     const problems = section.querySelector(".problems");
     problems.querySelector("ul").replaceChildren(
@@ -241,7 +244,8 @@
     section.querySelector(".more").textContent = view.more;
     const actions = section.querySelector(".actions");
     actions.hidden = false;
-    actions.querySelector(".save-json").onclick = () => saveAs(result.json, `${group.stem}.json`);
+    const name = stemOf(result.report.gameSave.file || result.report.cosave.file || "report");
+    actions.querySelector(".save-json").onclick = () => saveAs(result.json, `${name}.json`);
     section.dataset.exitStatus = String(result.exitStatus);
   }
 
@@ -258,43 +262,135 @@
     section.dataset.state = "failed";
   }
 
-  async function takeSave(group) {
-    const section = newSection(group);
-    status.textContent = `Reading ${filesOf(group).map((f) => f.name).join(" and ")}…`;
-    try {
-      const result = await inspectGroup(group);
-      showReport(section, group, result);
-      performance.mark("sigilward-verdict-shown", {
-        detail: { moduleMemory: result.moduleMemory, largestCopy, jsonBytes: result.json.length },
-      });
-      showDetails(section, result);
-    } catch (error) {
-      // The module stops for good when it runs out of memory; the next save gets a new one.
-      inspector = null;
-      showFailure(section, "The inspector stopped on these files, most likely for want of " +
-                  `memory in the browser: ${error && error.message ? error.message : error}`);
+  // A folder's saves open with one line each, newest first, as the program lists them; their
+  // parts follow in that order.
+  function showFolder(box, folder, sections, results, order) {
+    const list = element("ul", "save-list");
+    for (const index of order) {
+      list.append(element("li", "", results[index] ? results[index].report.verdict.listText :
+                                                     "This save could not be read"));
+      box.append(sections[index]);
     }
+    box.prepend(element("h2", "", `The saves in ${folder}, newest first`), list);
+  }
+
+  // The files of one batch: their first bytes to the module, which pairs them into saves; then
+  // each save in turn, given the files the module asks for whole.
+  async function takeBatch(entries, folder) {
+    let module = await (inspector || startInspector());
+    const box = element("div", folder === null ? "batch" : "folder");
+    saves.append(box);
+    for (const entry of entries) await giveHead(module, entry);
+    const count = module.ccall("sigilward_pair_files", "number", [], []);
+    const byName = new Map(entries.map((entry) => [entry.name, entry]));
+    const sections = [];
+    for (let index = 0; index < count; ++index) sections.push(newSection(box));
+    const results = [];
+    for (let index = 0; index < count; ++index) {
+      if (module === null) {
+        showFailure(sections[index], "The inspector stopped on an earlier save of these files.");
+        continue;
+      }
+      status.textContent = `Reading save ${index + 1} of ${count}…`;
+      try {
+        const result = await inspectSave(module, index, byName);
+        showReport(sections[index], result);
+        performance.mark("sigilward-verdict-shown", {
+          detail: { moduleMemory: result.moduleMemory, largestCopy,
+                    jsonBytes: result.json.length },
+        });
+        showDetails(sections[index], result);
+        results[index] = result;
+      } catch (error) {
+        // The module stops for good when it runs out of memory; the next files get a new one.
+        inspector = null;
+        module = null;
+        showFailure(sections[index], "The inspector stopped on these files, most likely for " +
+                    `want of memory in the browser: ${error && error.message ? error.message :
+                                                                               error}`);
+      }
+    }
+    if (module !== null) {
+      if (folder !== null)
+        showFolder(box, folder, sections, results, linesOf(module, "sigilward_list_order")
+          .map(Number));
+      module.ccall("sigilward_forget", null, [], []);
+    }
+    return count;
+  }
+
+  // --- What the player gave: files, and folders whose own saves (not their subfolders') are
+  // taken, each file by the name the program would be given it by.
+
+  function isSaveName(name) {
+    return /\.(ess|skse)$/i.test(name);
+  }
+
+  // The files a folder input gives, by their path under the folder chosen; one folder's own.
+  function folderOf(fileList) {
+    const files = Array.from(fileList).filter((file) => {
+      const parts = file.webkitRelativePath.split("/");
+      return parts.length === 2 && isSaveName(parts[1]);
+    });
+    const folder = files.length ? files[0].webkitRelativePath.split("/")[0] : null;
+    return { folder, entries: files.map((file) => ({ name: file.webkitRelativePath, file })) };
+  }
+
+  function entryFile(entry) {
+    return new Promise((resolve, reject) => entry.file(resolve, reject));
+  }
+
+  async function folderEntries(directory) {
+    const reader = directory.createReader();
+    const found = [];
+    for (;;) {
+      const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (batch.length === 0) break;
+      found.push(...batch);
+    }
+    const entries = [];
+    for (const entry of found)
+      if (entry.isFile && isSaveName(entry.name))
+        entries.push({ name: entry.fullPath.replace(/^\//, ""), file: await entryFile(entry) });
+    return entries;
   }
 
   let queue = Promise.resolve();  // saves are read one after the other, in the order given
 
-  function takeFiles(fileList) {
-    const files = Array.from(fileList);
-    if (files.length === 0) return queue;
+  // `taken` is a list of {folder, entries}: loose files have no folder.
+  function take(makeTaken) {
     performance.mark("sigilward-files-taken");
     queue = queue.then(async () => {
-      const groups = groupIntoSaves(files);
-      for (const group of groups) await takeSave(group);
-      status.textContent = `Read ${plural(groups.length, "save", "saves")}. Drop more files, or ` +
-                           "choose them, at any time.";
+      let read = 0;
+      for (const { folder, entries } of await makeTaken()) {
+        if (folder !== null && entries.length === 0) {
+          status.textContent = `The folder ${folder} holds no save (no .ess or .skse file).`;
+          continue;
+        }
+        for (const batch of folder === null ? batchesOf(entries) : [entries])
+          read += await takeBatch(batch, folder);
+      }
+      status.textContent = `Read ${plural(read, "save", "saves")}. Drop more files or a ` +
+                           "folder, or choose them, at any time.";
     });
     return queue;
   }
 
+  function filesTaken(fileList) {
+    const entries = Array.from(fileList).map((file) => ({ name: file.name, file }));
+    return entries.length ? [{ folder: null, entries }] : [];
+  }
+
   fileInput.addEventListener("change", () => {
-    takeFiles(fileInput.files).then(() => { fileInput.value = ""; });
+    const fileList = fileInput.files;
+    take(async () => filesTaken(fileList)).then(() => { fileInput.value = ""; });
   });
-  // Files dropped anywhere on the page are taken, not opened by the browser in its place.
+  folderInput.addEventListener("change", () => {
+    const { folder, entries } = folderOf(folderInput.files);
+    take(async () => [{ folder: folder || "the folder chosen", entries }])
+      .then(() => { folderInput.value = ""; });
+  });
+  // Files and folders dropped anywhere on the page are taken, not opened by the browser.
   window.addEventListener("dragover", (event) => {
     event.preventDefault();
     dropZone.classList.add("over");
@@ -303,10 +399,30 @@
   window.addEventListener("drop", (event) => {
     event.preventDefault();
     dropZone.classList.remove("over");
-    if (event.dataTransfer) takeFiles(event.dataTransfer.files);
+    if (!event.dataTransfer) return;
+    // The entries must be taken now: the drop's data is gone once the event is over.
+    const dropped = Array.from(event.dataTransfer.items || [])
+      .filter((item) => item.kind === "file")
+      .map((item) => ({ entry: item.webkitGetAsEntry ? item.webkitGetAsEntry() : null,
+                        file: item.getAsFile() }));
+    take(async () => {
+      const taken = [];
+      let loose = [];
+      for (const { entry, file } of dropped) {
+        if (entry && entry.isDirectory) {
+          if (loose.length) taken.push({ folder: null, entries: loose });
+          loose = [];
+          taken.push({ folder: entry.name, entries: await folderEntries(entry) });
+        } else if (file) {
+          loose.push({ name: file.name, file });
+        }
+      }
+      if (loose.length) taken.push({ folder: null, entries: loose });
+      return taken;
+    });
   });
 
   startInspector().then(
-    () => { status.textContent = "Ready: drop a save's files, or choose them."; },
+    () => { status.textContent = "Ready: drop a save's files or your Saves folder, or choose them."; },
     (error) => { status.textContent = `The inspector could not start: ${error}`; });
 })();

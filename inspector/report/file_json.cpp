@@ -24,9 +24,11 @@ const char* stateName(FileState state) {
 
 void writeFileOnDisk(JsonWriter& json, const FileOnDisk& file, FileState state,
                      const std::string& stateText) {
-    json.member("file", file.path);
+    const bool lookedFor = file.state != FileOnDisk::State::notLookedFor;
+    json.member("file", lookedFor ? std::optional<std::string>(file.path) : std::nullopt);
     json.member("found", file.read());
-    json.member("error", file.read() ? std::nullopt : std::optional<std::string>(file.error));
+    json.member("error",
+                file.read() || !lookedFor ? std::nullopt : std::optional<std::string>(file.error));
     json.key("modified");
     if (file.modifiedAt) {
         // Whole seconds; the floor also for times before 1970.
@@ -39,6 +41,7 @@ void writeFileOnDisk(JsonWriter& json, const FileOnDisk& file, FileState state,
     json.member("state", stateName(state));
     json.member("stateText",
                 stateText.empty() ? std::nullopt : std::optional<std::string>(stateText));
+    json.member("nameNotUsual", file.nameNotUsual);
 }
 
 }  // namespace tools

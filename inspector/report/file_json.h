@@ -13,7 +13,8 @@ namespace tools {
 // "sound", "damaged", "notThisKind", "otherRuntime", "absent", "unreadable".
 const char* stateName(FileState state);
 
-// The members "file", "found", "error", "modified", "state" and "stateText" of the file's object.
+// The members "file", "found", "error", "modified", "state", "stateText" and "nameNotUsual" of
+// the file's object.
 void writeFileOnDisk(JsonWriter& json, const FileOnDisk& file, FileState state,
                      const std::string& stateText);
 

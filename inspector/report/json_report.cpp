@@ -49,6 +49,8 @@ void writeVerdict(JsonWriter& json, const Verdict& verdict) {
         json.endObject();
     }
     json.endArray();
+    json.member("saveText", verdict.saveText);
+    json.member("listText", verdict.listText);
     json.endObject();
 }
 
@@ -99,8 +101,8 @@ void printJsonReport(std::ostream& out, const PairInspection& pair) {
     writeDocument(json, pair);
 }
 
-void printJsonReports(std::ostream& out, const std::vector<PairInspection>& pairs) {
-    if (pairs.size() == 1) {
+void printJsonReports(std::ostream& out, const std::vector<PairInspection>& pairs, bool asArray) {
+    if (!asArray && pairs.size() == 1) {
         printJsonReport(out, pairs.front());
         return;
     }

@@ -31,7 +31,7 @@ SavePairPaths savePairOf(const std::string& given) {
     return {stem + ".ess", given, false};
 }
 
-std::vector<SavePairPaths> savePairsOf(const std::vector<std::string>& given) {
+std::vector<SavePairPaths> savePairsOf(const std::vector<NamedFile>& given) {
     struct Pair {
         std::string stem;
         SavePairPaths paths;
@@ -39,18 +39,32 @@ std::vector<SavePairPaths> savePairsOf(const std::vector<std::string>& given) {
         bool cosaveGiven = false;
     };
     std::vector<Pair> pairs;
-    for (const std::string& path : given) {
+    for (std::size_t index = 0; index < given.size(); ++index) {
+        const NamedFile& file = given[index];
+        const std::string& path = file.path;
         const std::string stem = path.substr(0, extensionStart(path));
-        const SavePairPaths paths = savePairOf(path);
-        const bool isGameSave = paths.givenIsGameSave;
+        const SavePairPaths byName = savePairOf(path);
+        const BytesKind kind = file.kind.kind;
+        if ((kind == BytesKind::gameSave && !byName.givenIsGameSave) ||
+            (kind == BytesKind::cosave && byName.givenIsGameSave)) {
+            const bool isGameSave = kind == BytesKind::gameSave;
+            pairs.push_back(
+                {"",
+                 {isGameSave ? path : "", isGameSave ? "" : path, isGameSave, true, index},
+                 isGameSave,
+                 !isGameSave});
+            continue;
+        }
+        const bool isGameSave = byName.givenIsGameSave;
         // The pair of this name that still lacks this file, or already holds it.
         auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
-            if (p.stem != stem) return false;
+            if (p.paths.nameNotUsual || p.stem != stem) return false;
             if (isGameSave) return !p.gameSaveGiven || p.paths.gameSave == path;
             return !p.cosaveGiven || p.paths.cosave == path;
         });
         if (pair == pairs.end()) {
-            pairs.push_back({stem, paths, isGameSave, !isGameSave});
+            pairs.push_back({stem, byName, isGameSave, !isGameSave});
+            pairs.back().paths.firstGiven = index;
             continue;
         }
         if (isGameSave) {
@@ -64,6 +78,12 @@ std::vector<SavePairPaths> savePairsOf(const std::vector<std::string>& given) {
     std::vector<SavePairPaths> result;
     for (const Pair& pair : pairs) result.push_back(pair.paths);
     return result;
+}
+
+std::vector<SavePairPaths> savePairsOf(const std::vector<std::string>& given) {
+    std::vector<NamedFile> named;
+    for (const std::string& path : given) named.push_back({path, {}});
+    return savePairsOf(named);
 }
 
 }  // namespace tools

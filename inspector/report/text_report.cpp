@@ -76,8 +76,10 @@ void printParagraphs(std::ostream& out, const std::vector<std::string>& paragrap
     }
 }
 
-void printFileLine(std::ostream& out, const char* kind, const FileOnDisk& file) {
+void printFileLine(std::ostream& out, const char* kind, const FileOnDisk& file,
+                   const char* whyNotLookedFor) {
     out << "  " << kind << file.path;
+    if (file.state == FileOnDisk::State::notLookedFor) out << "not looked for: " << whyNotLookedFor;
     if (file.state == FileOnDisk::State::absent) out << ": not there (" << file.error << ")";
     if (file.state == FileOnDisk::State::unreadable)
         out << ": cannot be read (" << file.error << ")";
@@ -85,23 +87,12 @@ void printFileLine(std::ostream& out, const char* kind, const FileOnDisk& file) 
 }
 
 // The character and when the save was made; with `details`, every field of both headers.
-void printHeader(std::ostream& out, const PairInspection& pair, const TextOptions& options) {
-    out << "\nSave: ";
-    if (pair.gameSave && pair.gameSave->reading.headerRead) {
-        const GameSaveInspection& save = *pair.gameSave;
-        out << oneLine(save.texts.playerName) << ", level " << save.reading.header.playerLevel
-            << ", in " << oneLine(save.texts.location) << "; ";
-        if (save.timePlayed)
-            out << timePlayedText(*save.timePlayed);
-        else
-            out << "time played " << oneLine(save.texts.timePlayed);
-        out << "; made " << utcText(unixSecondsFromFileTime(save.reading.header.fileTime)) << '\n';
-    } else {
-        out << "no game save header read\n";
-    }
-    printFileLine(out, "game save  ", pair.gameSaveFile);
+void printHeader(std::ostream& out, const PairInspection& pair, const Verdict& verdict,
+                 const TextOptions& options) {
+    out << "\nSave: " << verdict.saveText.value_or("no game save header read") << '\n';
+    printFileLine(out, "game save  ", pair.gameSaveFile, "the co-save's name ends in .ess");
     if (options.details && pair.gameSave) printGameSaveHeader(out, *pair.gameSave);
-    printFileLine(out, "co-save    ", pair.cosaveFile);
+    printFileLine(out, "co-save    ", pair.cosaveFile, "the game save's name does not end in .ess");
     if (options.details && pair.cosave) printCosaveHeader(out, *pair.cosave);
 }
 
@@ -140,6 +131,8 @@ std::string cosaveSummary(const PairInspection& pair) {
     if (!pair.cosave)
         return pair.cosaveFile.state == FileOnDisk::State::unreadable
                    ? "not read: " + pair.cosaveFile.error
+               : pair.cosaveFile.state == FileOnDisk::State::notLookedFor
+                   ? std::string("not looked for")
                    : std::string("no co-save beside the game save");
     const CosaveInspection& cosave = *pair.cosave;
     const std::size_t problems = cosave.problems.size();
@@ -169,6 +162,8 @@ std::string gameSaveSummary(const PairInspection& pair, const Verdict& verdict) 
     if (!pair.gameSave)
         return pair.gameSaveFile.state == FileOnDisk::State::unreadable
                    ? "not read: " + pair.gameSaveFile.error
+               : pair.gameSaveFile.state == FileOnDisk::State::notLookedFor
+                   ? std::string("not looked for")
                    : std::string("no game save beside the co-save");
     const GameSaveInspection& save = *pair.gameSave;
     const std::size_t problems = save.reading.problems.size();
@@ -203,7 +198,7 @@ void printTextReport(std::ostream& out, const PairInspection& pair, const TextOp
         printWrapped(out, "Warning: " + warning.text, "");
     }
     printProblems(out, pair);
-    printHeader(out, pair, options);
+    printHeader(out, pair, verdict, options);
     if (!options.details) return;
     out << "\nDetails for maintainers\n";
     if (pair.cosave) printCosaveDetails(out, *pair.cosave);

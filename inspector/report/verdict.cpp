@@ -4,6 +4,7 @@
 
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/hex.h"
+#include "inspector/report/number_text.h"
 #include "inspector/report/times.h"
 #include "inspector/report/wording.h"
 
@@ -14,7 +15,41 @@ namespace {
 using cosave::plural;
 
 FileState stateOfAbsent(const FileOnDisk& file) {
-    return file.state == FileOnDisk::State::absent ? FileState::absent : FileState::unreadable;
+    return file.state == FileOnDisk::State::unreadable ? FileState::unreadable : FileState::absent;
+}
+
+bool notLookedFor(const FileOnDisk& file) { return file.state == FileOnDisk::State::notLookedFor; }
+
+// "Save 1.ess": a file by its name alone, as a player finds it in the folder.
+std::string fileNameOf(const std::string& path) {
+    return oneLine(path.substr(path.find_last_of("/\\") + 1));
+}
+
+// What a file is that its place in the pair does not expect, told by its first bytes: "Save
+// 1.ess is a save of Fallout 4, not of this game".
+std::string whatItIsText(const FileOnDisk& file) {
+    const std::string name = fileNameOf(file.path);
+    switch (file.kind.kind) {
+        case BytesKind::gameSave:
+            return name + " is a game save, not a co-save";
+        case BytesKind::cosave:
+            return name + " is a co-save, not a game save";
+        case BytesKind::otherGamesSave:
+            return name + " is a save of " + file.kind.otherGame + ", not of this game";
+        case BytesKind::stranger:
+        case BytesKind::notTold:
+            break;
+    }
+    return name + " is not a save of this game";
+}
+
+// The same as a sentence of its own, with how it is known.
+std::string notThisKindText(const FileOnDisk& file) {
+    if (file.kind.kind == BytesKind::stranger)
+        return whatItIsText(file) +
+               ": it begins neither as a game save (\"TESV_SAVEGAME\") nor as a co-save "
+               "(\"SKSE\") does.";
+    return whatItIsText(file) + ", as its first bytes show.";
 }
 
 bool cutShort(const std::vector<filebytes::Problem>& problems) {
@@ -50,6 +85,9 @@ std::string madeText(std::size_t made) {
 std::string whyNoAnswers(const PairInspection& pair) {
     switch (cosaveState(pair)) {
         case FileState::absent:
+            if (notLookedFor(pair.cosaveFile))
+                return "no co-save is looked for beside a game save whose name does not end in "
+                       ".ess";
             return "there is no co-save beside the save";
         case FileState::unreadable:
             return "the co-save cannot be read";
@@ -105,9 +143,13 @@ std::string verdictText(const PairInspection& pair, const Verdict& v) {
     if (save == FileState::absent || save == FileState::unreadable ||
         save == FileState::notThisKind) {
         std::string text = "The enchantments you made cannot be listed: ";
-        text += save == FileState::absent       ? "there is no game save beside the co-save"
-                : save == FileState::unreadable ? "the game save cannot be read"
-                                                : "the .ess file is no game save";
+        if (save == FileState::absent)
+            text += notLookedFor(pair.gameSaveFile)
+                        ? "no game save is looked for beside a co-save whose name ends in .ess"
+                        : "there is no game save beside the co-save";
+        else
+            text += save == FileState::unreadable ? "the game save cannot be read"
+                                                  : whatItIsText(pair.gameSaveFile);
         if (cosaveRead(pair))
             text += pair.cosave->sigilwardBlocks == 0
                         ? "; the co-save holds no block of Sigilward's"
@@ -177,20 +219,65 @@ void addWarnings(const PairInspection& pair, Verdict& v) {
                  " apart: the co-save may belong to an older save of that name, and files copied "
                  "or downloaded one at a time can differ so too." +
                  disagreementText(pair)});
-    // A save of another runtime has no co-save of Sigilward's to miss.
+    // A save of another runtime has no co-save of Sigilward's to miss, and a file that is no
+    // game save none at all.
     const FileState save = gameSaveState(pair);
-    if (save != FileState::absent && save != FileState::otherRuntime &&
-        cosaveState(pair) == FileState::absent)
+    const bool aGameSave =
+        save == FileState::sound || save == FileState::damaged || save == FileState::unreadable;
+    if (aGameSave && pair.cosaveFile.state == FileOnDisk::State::absent)
         v.warnings.push_back(
             {"noCosave",
              "There is no co-save beside the game save (" + pair.cosaveFile.path +
                  "). Most likely the game was saved while the script extender was not running, "
                  "or the .skse file was not copied along with the .ess: Sigilward keeps the costs "
                  "in that file."});
-    if (cosaveState(pair) != FileState::absent && gameSaveState(pair) == FileState::absent)
+    if (cosaveState(pair) != FileState::absent &&
+        pair.gameSaveFile.state == FileOnDisk::State::absent)
         v.warnings.push_back({"noGameSave", "There is no game save beside the co-save (" +
                                                 pair.gameSaveFile.path +
                                                 "): give both files of the save."});
+    const auto nameNotUsual = [&](const FileOnDisk& file, const char* kind, const char* other) {
+        v.warnings.push_back(
+            {"nameNotUsual", fileNameOf(file.path) + " is " + kind +
+                                 ", whatever its name says: it is read as one, and no " + other +
+                                 " is looked for beside it. A save's two files are <name>.ess, "
+                                 "the game save, and <name>.skse beside it, the co-save: give "
+                                 "both under those names."});
+    };
+    if (pair.gameSaveFile.nameNotUsual) nameNotUsual(pair.gameSaveFile, "a game save", "co-save");
+    if (pair.cosaveFile.nameNotUsual) nameNotUsual(pair.cosaveFile, "a co-save", "game save");
+}
+
+// The time played as the header has it, in words when it reads as a time.
+std::string playedText(const GameSaveInspection& save) {
+    if (save.timePlayed) return timePlayedText(*save.timePlayed);
+    return "time played " + oneLine(save.texts.timePlayed);
+}
+
+std::optional<std::string> saveText(const PairInspection& pair) {
+    if (!pair.gameSave || !pair.gameSave->reading.headerRead) return std::nullopt;
+    const GameSaveInspection& save = *pair.gameSave;
+    return oneLine(save.texts.playerName) + ", level " +
+           std::to_string(save.reading.header.playerLevel) + ", in " +
+           oneLine(save.texts.location) + "; " + playedText(save) + "; made " +
+           utcText(unixSecondsFromFileTime(save.reading.header.fileTime));
+}
+
+std::string listText(const PairInspection& pair, const Verdict& v) {
+    std::string text;
+    if (pair.gameSaveFile.state != FileOnDisk::State::notLookedFor &&
+        (pair.gameSaveFile.state != FileOnDisk::State::absent || !pair.cosave)) {
+        text = fileNameOf(pair.gameSaveFile.path) + ": ";
+        if (pair.gameSave && pair.gameSave->reading.headerRead) {
+            const GameSaveInspection& save = *pair.gameSave;
+            text += oneLine(save.texts.playerName) + ", level " +
+                    std::to_string(save.reading.header.playerLevel) + ", " + playedText(save) +
+                    ": ";
+        }
+    } else {
+        text = fileNameOf(pair.cosaveFile.path) + ", a co-save alone: ";
+    }
+    return text + v.text;
 }
 
 ExitStatus statusOf(FileState state) {
@@ -244,7 +331,7 @@ std::string gameSaveStateText(const PairInspection& pair) {
         case FileState::unreadable:
             return "The game save cannot be read: " + pair.gameSaveFile.error + ".";
         case FileState::notThisKind:
-            return "The .ess file is no game save: it does not begin with \"TESV_SAVEGAME\".";
+            return notThisKindText(pair.gameSaveFile);
         case FileState::otherRuntime:
             return "The game save was made by " + runtimeText(pair.gameSave->reading.runtime) +
                    ". sigilward-cosave reads saves of runtime 1.9.32.0 only, the one Sigilward "
@@ -272,8 +359,7 @@ std::string cosaveStateText(const PairInspection& pair) {
         case FileState::unreadable:
             return "The co-save cannot be read: " + pair.cosaveFile.error + ".";
         case FileState::notThisKind:
-            return "The .skse file is no co-save: it does not begin with \"SKSE\", as the script "
-                   "extender's files do.";
+            return notThisKindText(pair.cosaveFile);
         case FileState::otherRuntime:
             return "The co-save was written for another runtime of the game (runtime " +
                    filebytes::hex8(pair.cosave->reading.header.runtimeVersion) +
@@ -304,6 +390,8 @@ Verdict verdictOf(const PairInspection& pair) {
     v.text = verdictText(pair, v);
     if (v.enchantments && cosaveRead(pair)) addNotes(pair, v);
     addWarnings(pair, v);
+    v.saveText = saveText(pair);
+    v.listText = listText(pair, v);
     return v;
 }
 

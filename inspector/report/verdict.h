@@ -36,7 +36,7 @@ std::string gameSaveStateText(const PairInspection& pair);
 std::string cosaveStateText(const PairInspection& pair);
 
 struct Warning {
-    std::string kind;  // "staleCosave", "noCosave", "noGameSave"
+    std::string kind;  // "staleCosave", "noCosave", "noGameSave", "nameNotUsual"
     std::string text;
 };
 
@@ -50,6 +50,12 @@ struct Verdict {
     std::size_t unknown = 0;
     std::vector<std::string> notes;  // said once, below the enchantments
     std::vector<Warning> warnings;   // about the two files as a pair
+    // The save's own line, "Vessa, level 12, in Whiterun; 4 h 11 min played; made 2026-12-25
+    // 12:00 UTC", when its header was read.
+    std::optional<std::string> saveText;
+    // The save's line in a list of several: "Save 1.ess: Vessa, level 12, 4 h 11 min played:
+    // " and the verdict.
+    std::string listText;
 };
 
 Verdict verdictOf(const PairInspection& pair);

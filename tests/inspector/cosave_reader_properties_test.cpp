@@ -50,11 +50,11 @@ namespace {
     const tools::CosaveInspection inspection =
         tools::inspectCosave("damaged.skse", bytes, std::nullopt);
     // The co-save alone, no game save beside it.
-    const tools::PairInspection pair =
-        tools::inspectPair("damaged.skse", [&](const std::string& path) {
+    const tools::PairInspection pair = tools::inspectPair(
+        "damaged.skse", tools::readerOfWholeFiles([&](const std::string& path) {
             if (path != "damaged.skse") return tools::FileContents{};
             return tools::FileContents{tools::FileOnDisk::State::read, "", bytes, std::nullopt};
-        });
+        }));
     std::ostringstream text, json;
     tools::printTextReport(text, pair, {.details = true});
     tools::printJsonReport(json, pair);

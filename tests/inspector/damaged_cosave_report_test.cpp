@@ -319,7 +319,10 @@ TEST_P(DamagedCosaves, TextSaysWhatIsWrongThenEachProblemWhereItIs) {
     EXPECT_EQ(run.status, expectedStatus) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(tests::textProblems(run.out), c.problems) << run.out;
-    const std::size_t problems = run.out.find("\nProblems:\n  The ");
+    // The plain words stand first under the heading, before the problems at their bytes.
+    std::size_t problems = run.out.find("\nProblems:\n  ");
+    if (problems != std::string::npos && run.out.compare(problems + 13, 1, " ") == 0)
+        problems = std::string::npos;
     EXPECT_EQ(problems != std::string::npos, !c.problems.empty()) << run.out;
     if (problems != std::string::npos) {
         EXPECT_LT(problems, run.out.find("\n    at byte ")) << "plain words first";

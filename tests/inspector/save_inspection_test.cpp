@@ -96,15 +96,14 @@ struct PairFiles {
 tools::PairInspection inspect(const PairFiles& files, const tools::InspectionOptions& options = {},
                               const std::function<void(gamesave::Reading&)>& findItems = {}) {
     tools::PairInspection pair = tools::inspectPair(
-        "Save.ess",
-        [&](const std::string& path) {
+        "Save.ess", tools::readerOfWholeFiles([&](const std::string& path) {
             const bool isSave = path == "Save.ess";
             const std::optional<Bytes>& bytes = isSave ? files.save : files.cosave;
             if (!bytes)
                 return tools::FileContents{tools::FileOnDisk::State::absent, "not there", {}, {}};
             return tools::FileContents{tools::FileOnDisk::State::read, "", *bytes,
                                        isSave ? files.saveChanged : files.cosaveChanged};
-        },
+        }),
         options);
     if (findItems && pair.gameSave) {
         gamesave::Reading reading = gamesave::readGameSave(*files.save);

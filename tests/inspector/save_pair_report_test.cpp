@@ -516,8 +516,10 @@ TEST(InspectorTakesWhatIsDropped, BothFilesOfASaveInEitherOrderMakeOneReport) {
                   1)
             << text.out;
         EXPECT_EQ(text.out.find("== "), std::string::npos) << "one pair has no heading";
-        const json document = tests::parsedJson(jsonRun.out);
-        ASSERT_TRUE(document.is_object()) << jsonRun.out;
+        // Two files named give an array, whatever they make.
+        const json documents = tests::parsedJson(jsonRun.out);
+        ASSERT_TRUE(documents.is_array() && documents.size() == 1) << jsonRun.out;
+        const json& document = documents[0];
         EXPECT_EQ(document["gameSave"]["file"], save);
         EXPECT_EQ(document["cosave"]["file"], cosave);
     }
