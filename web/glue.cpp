@@ -30,6 +30,9 @@ struct GivenFile {
 std::vector<GivenFile> givenFiles;
 std::vector<tools::SavePairPaths> pairs;
 std::vector<tools::ListPlace> places;  // of the pairs inspected, by their index
+// The files given are all a folder holds of saves: one not given is not there, as the program
+// finds it in the folder. Otherwise the page was given only some files, and cannot look beside.
+bool wholeFolder = false;
 std::string wantedText;
 std::string orderText;
 std::string jsonReport;
@@ -69,7 +72,7 @@ tools::FileContents givenContents(const std::string& path, std::uint64_t atMost,
     GivenFile* file = findGiven(path);
     if (file == nullptr) {
         tools::FileContents absent;
-        absent.error = "not given to the page";
+        absent.error = wholeFolder ? "No such file or directory" : "not given to the page";
         return absent;
     }
     tools::FileContents contents = file->contents;
@@ -120,8 +123,9 @@ EMSCRIPTEN_KEEPALIVE void sigilward_give_unreadable(const char* name, const char
 }
 
 // Pairs the files given into saves, as the program pairs the files named to it, by their first
-// bytes; gives how many saves there are.
-EMSCRIPTEN_KEEPALIVE std::size_t sigilward_pair_files() {
+// bytes; gives how many saves there are. `folder` is non-zero when they are a folder's saves.
+EMSCRIPTEN_KEEPALIVE std::size_t sigilward_pair_files(int folder) {
+    wholeFolder = folder != 0;
     std::vector<tools::NamedFile> named;
     const tools::FileReader heads = [](const std::string& path, std::uint64_t atMost) {
         return givenContents(path, atMost, nullptr);

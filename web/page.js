@@ -53,12 +53,12 @@
     return bytes;
   }
 
-  // The browser's reason, as one sentence's part: "the file could not be read (NotFoundError)".
+  // The browser's reason, as one sentence's part: "the browser could not read it (NotFoundError:
+  // A requested file or directory could not be found ...)".
   function reasonOf(error) {
     const text = (error && error.message ? error.message : String(error)).replace(/\.\s*$/, "");
-    const name = error && error.name && error.name !== "Error" ? ` (${error.name})` : "";
-    return "the browser could not read it: " + text.charAt(0).toLowerCase() + text.slice(1) +
-           name;
+    const name = error && error.name && error.name !== "Error" ? `${error.name}: ` : "";
+    return `the browser could not read it (${name}${text})`;
   }
 
   async function giveHead(module, entry) {
@@ -281,7 +281,8 @@
     const box = element("div", folder === null ? "batch" : "folder");
     saves.append(box);
     for (const entry of entries) await giveHead(module, entry);
-    const count = module.ccall("sigilward_pair_files", "number", [], []);
+    const count = module.ccall("sigilward_pair_files", "number", ["number"],
+                               [folder === null ? 0 : 1]);
     const byName = new Map(entries.map((entry) => [entry.name, entry]));
     const sections = [];
     for (let index = 0; index < count; ++index) sections.push(newSection(box));

@@ -220,10 +220,9 @@ void addWarnings(const PairInspection& pair, Verdict& v) {
                  "or downloaded one at a time can differ so too." +
                  disagreementText(pair)});
     // A save of another runtime has no co-save of Sigilward's to miss, and a file that is no
-    // game save none at all.
+    // game save, or cannot be read to tell, none at all.
     const FileState save = gameSaveState(pair);
-    const bool aGameSave =
-        save == FileState::sound || save == FileState::damaged || save == FileState::unreadable;
+    const bool aGameSave = save == FileState::sound || save == FileState::damaged;
     if (aGameSave && pair.cosaveFile.state == FileOnDisk::State::absent)
         v.warnings.push_back(
             {"noCosave",

@@ -16,5 +16,6 @@ function(sigilward_uses_cosave_tool target)
         target_include_directories(${target} SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
     endif()
     target_link_libraries(${target} PRIVATE sigilward_cosave_report)
-    target_compile_definitions(${target} PRIVATE SIGILWARD_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${target} PRIVATE SIGILWARD_VERSION="${PROJECT_VERSION}"
+        SIGILWARD_HOSTILE_INPUTS="${PROJECT_SOURCE_DIR}/tests/inspector/hostile_inputs.json")
 endfunction()

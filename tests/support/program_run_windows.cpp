@@ -1,6 +1,8 @@
 // Lean: the full header defines `interface`, a name the simulator uses.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
 
 #include <string>
 #include <vector>
@@ -87,6 +89,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
             run.status = static_cast<int>(status);
         else
             TerminateProcess(process.hProcess, 1);
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
+            run.peakKilobytes = static_cast<std::int64_t>(memory.PeakWorkingSetSize / 1024);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     } else {
@@ -98,6 +103,21 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     run.err += readTextWithLfEnds(errPath);
     sim::platform::removeFolderTree(folder);
     return run;
+}
+
+UnreadableFile::UnreadableFile(const std::string& folder, const std::string& path)
+    : folder_(folder), path_(path) {
+    const HANDLE held = CreateFileW(utf16(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = held == INVALID_HANDLE_VALUE ? nullptr : held;
+}
+
+UnreadableFile::~UnreadableFile() {
+    if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+ProgramRun runInspectorBarred(const std::string&, const std::vector<std::string>& arguments) {
+    return runInspector(arguments);
 }
 
 }  // namespace tests

@@ -16,7 +16,7 @@ require(modulePath)().then((module) => {
                             [name, bytes.length, fs.statSync(name).mtimeMs]);
     module.HEAPU8.set(bytes.subarray(0, headBytes), at);
   }
-  module.ccall("sigilward_pair_files", "number", [], []);
+  module.ccall("sigilward_pair_files", "number", ["number"], [0]);
   const wanted = module.ccall("sigilward_files_wanted", "string", ["number"], [0]);
   for (const name of wanted.split("\n").filter((line) => line !== "")) {
     const at = module.ccall("sigilward_give_whole", "number", ["string"], [name]);
