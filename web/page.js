@@ -247,6 +247,8 @@
     const name = stemOf(result.report.gameSave.file || result.report.cosave.file || "report");
     actions.querySelector(".save-json").onclick = () => saveAs(result.json, `${name}.json`);
     section.dataset.exitStatus = String(result.exitStatus);
+    section.dataset.gameSaveState = result.report.gameSave.state;
+    section.dataset.cosaveState = result.report.cosave.state;
   }
 
   // The maintainer's view, folded away under "Details"; the section is then read whole.
@@ -327,6 +329,16 @@
     return /\.(ess|skse)$/i.test(name);
   }
 
+  // As C++ orders strings: by their UTF-8 bytes.
+  const encoder = new TextEncoder();
+  function byteOrder(a, b) {
+    const x = encoder.encode(a);
+    const y = encoder.encode(b);
+    for (let i = 0; i < Math.min(x.length, y.length); ++i)
+      if (x[i] !== y[i]) return x[i] - y[i];
+    return x.length - y.length;
+  }
+
   // The files a folder input gives, by their path under the folder chosen; one folder's own.
   function folderOf(fileList) {
     const files = Array.from(fileList).filter((file) => {
@@ -334,7 +346,8 @@
       return parts.length === 2 && isSaveName(parts[1]);
     });
     const folder = files.length ? files[0].webkitRelativePath.split("/")[0] : null;
-    return { folder, entries: files.map((file) => ({ name: file.webkitRelativePath, file })) };
+    const entries = files.map((file) => ({ name: file.webkitRelativePath, file }));
+    return { folder, entries: entries.sort((a, b) => byteOrder(a.name, b.name)) };
   }
 
   function entryFile(entry) {
@@ -352,8 +365,17 @@
     const entries = [];
     for (const entry of found)
       if (entry.isFile && isSaveName(entry.name))
-        entries.push({ name: entry.fullPath.replace(/^\//, ""), file: await entryFile(entry) });
-    return entries;
+        entries.push({ name: `${directory.name}/${entry.name}`, file: await entryFile(entry) });
+    return entries.sort((a, b) => byteOrder(a.name, b.name));
+  }
+
+  async function handleEntries(directory) {
+    const entries = [];
+    for await (const [name, handle] of directory.entries())
+      if (handle.kind === "file" && isSaveName(name))
+        entries.push({ name: `${directory.name}/${name}`, file: await handle.getFile() });
+    // In the order the program takes a folder's files: by their names' bytes.
+    return entries.sort((a, b) => byteOrder(a.name, b.name));
   }
 
   let queue = Promise.resolve();  // saves are read one after the other, in the order given
@@ -362,8 +384,15 @@
   function take(makeTaken) {
     performance.mark("sigilward-files-taken");
     queue = queue.then(async () => {
+      let taken;
+      try {
+        taken = await makeTaken();
+      } catch (error) {
+        status.textContent = `What was dropped could not be read: ${reasonOf(error)}.`;
+        return;
+      }
       let read = 0;
-      for (const { folder, entries } of await makeTaken()) {
+      for (const { folder, entries } of taken) {
         if (folder !== null && entries.length === 0) {
           status.textContent = `The folder ${folder} holds no save (no .ess or .skse file).`;
           continue;
@@ -401,22 +430,31 @@
     event.preventDefault();
     dropZone.classList.remove("over");
     if (!event.dataTransfer) return;
-    // The entries must be taken now: the drop's data is gone once the event is over.
+    // What was dropped must be taken now: the drop's data is gone once the event is over.
+    // Chromium's file-system handles read a dropped folder in a page opened from the disk, where
+    // its older entries fail; other browsers have the entries alone.
     const dropped = Array.from(event.dataTransfer.items || [])
       .filter((item) => item.kind === "file")
-      .map((item) => ({ entry: item.webkitGetAsEntry ? item.webkitGetAsEntry() : null,
-                        file: item.getAsFile() }));
+      .map((item) => ({
+        handle: item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null,
+        entry: item.webkitGetAsEntry ? item.webkitGetAsEntry() : null,
+        file: item.getAsFile(),
+      }));
     take(async () => {
       const taken = [];
       let loose = [];
-      for (const { entry, file } of dropped) {
-        if (entry && entry.isDirectory) {
-          if (loose.length) taken.push({ folder: null, entries: loose });
-          loose = [];
-          taken.push({ folder: entry.name, entries: await folderEntries(entry) });
-        } else if (file) {
-          loose.push({ name: file.name, file });
+      for (const { handle, entry, file } of dropped) {
+        const directory = handle ? await handle : null;
+        const folder = directory && directory.kind === "directory" ? directory.name :
+                       !handle && entry && entry.isDirectory ? entry.name : null;
+        if (folder === null) {
+          if (file) loose.push({ name: file.name, file });
+          continue;
         }
+        if (loose.length) taken.push({ folder: null, entries: loose });
+        loose = [];
+        taken.push({ folder, entries: directory && directory.kind === "directory" ?
+                                      await handleEntries(directory) : await folderEntries(entry) });
       }
       if (loose.length) taken.push({ folder: null, entries: loose });
       return taken;

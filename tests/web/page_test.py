@@ -122,6 +122,7 @@ class PageTest(unittest.TestCase):
         enchantment, each one's effects and items, and its whole --details text in Details."""
         report = native_json(pair)
         self.assertEqual(section.get_attribute("data-state"), "done")
+        self.assertEqual(self.text(".save-line", section), report["verdict"]["saveText"] or "")
         self.assertEqual(self.details_text(section), native(pair, "--details").decode())
         cards = section.find_elements(By.CSS_SELECTOR, ".card")
         made = enchantments_of(report)
@@ -131,10 +132,8 @@ class PageTest(unittest.TestCase):
             kept = enchantment["sigilward"]["kept"]
             tone = {True: "kept", False: "not-kept", None: "unknown"}[kept]
             self.assertIn(tone, card.get_attribute("class").split())
-            effects = card.find_elements(By.CSS_SELECTOR, ".effects li")
-            self.assertEqual(len(effects), len(enchantment["effects"]))
-            for shown, effect in zip(effects, enchantment["effects"]):
-                self.assertEqual(shown.text, effect["text"])
+            # The effects as the text report gives them, durations and areas with them.
+            self.assertEqual(self.text(".effects", card), enchantment["effectsText"])
             items = card.find_elements(By.CSS_SELECTOR, ".items li")
             self.assertEqual([item.text for item in items],
                              [item["text"] for item in items_of(enchantment, report)])
@@ -220,74 +219,194 @@ class TwoSaves(PageTest):
         self.assert_report_of(section, WITH)
 
 
-class BadInput(PageTest):
+HOSTILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "inspector",
+                       "hostile_inputs.json")
+
+
+class HostileInputs(PageTest):
+    """The table the program's tests run, given to the page: the same states, status and message,
+    with the browser's own words where it cannot read a file."""
+
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="sigilward-bad-input-")
+        self.folder = tempfile.mkdtemp(prefix="sigilward-hostile-")
 
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
         super().tearDown()
 
-    def file(self, name, content=b"", size=None):
+    def make(self, name, kind):
         path = os.path.join(self.folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if isinstance(kind, dict):
+            with open(path, "wb") as out:
+                out.truncate(kind["sparse"])  # no room on the disk: the page must not read it
+            return path
+        if kind == "folder":
+            os.makedirs(path, exist_ok=True)
+            return path
+        content = {"empty": b""}.get(kind)
+        if kind in ("gameSave", "cosave"):
+            with open(files_of(WITH, ".ess" if kind == "gameSave" else ".skse")[0], "rb") as f:
+                content = f.read()
+        if kind in ("random", "fallout4"):
+            content = bytes([0x8B]) + bytes((i * 197 + 11) % 256 for i in range(4999))
+            if kind == "fallout4":
+                content = b"FO4_SAVEGAME" + content[12:200]
         with open(path, "wb") as out:
             out.write(content)
-            if size is not None:
-                out.truncate(size)  # sparse: the page must not read it to tell its size
         return path
+
+    def sections_after(self, count):
+        return self.sections()[count:]
+
+    def test_each_row_as_the_program_gives_it(self):
+        with open(HOSTILE) as table:
+            rows = json.load(table)["rows"]
+        for row in rows:
+            page = row.get("page", {})
+            with self.subTest(row["name"]):
+                if "skip" in page:
+                    self.skipTest(page["skip"])
+                files = dict(row["files"], **page.get("files", {}))
+                for name, kind in files.items():
+                    self.make(name, kind)
+                count = len(self.sections())
+                documents = len(row["documents"])
+                if "folderInput" in page:
+                    self.driver.find_element(By.ID, "folder-input").send_keys(
+                        os.path.join(self.folder, page["folderInput"]))
+                    shown = self.wait_for_sections(count + documents)[count:]
+                else:
+                    shown = self.give([os.path.join(self.folder, name) for name in row["give"]],
+                                      count + documents)[count:]
+                states = [[s.get_attribute("data-game-save-state"),
+                           s.get_attribute("data-cosave-state")] for s in shown]
+                self.assertEqual(states, row["documents"])
+                status = max(int(s.get_attribute("data-exit-status")) for s in shown)
+                self.assertEqual(status, row["status"])
+                text = " ".join(self.driver.find_element(By.ID, "saves").text.split())
+                self.assertIn(row.get("pageMessage", row["message"]), text)
+                for path in files:
+                    shutil.rmtree(os.path.join(self.folder, path.split("/")[0]),
+                                  ignore_errors=True)
+                    if os.path.isfile(os.path.join(self.folder, path)):
+                        os.remove(os.path.join(self.folder, path))
+                # The page goes on: the next save is read as ever.
+                after = self.give(files_of(WITH), len(self.sections()) + 1)[-1]
+                self.assertEqual(self.text(".verdict", after), verdict_of(WITH))
 
     def cut(self, pair, extension, keep):
         with open(files_of(pair, extension)[0], "rb") as source:
             return source.read()[:keep]
 
-    def test_each_gets_its_message_and_the_page_goes_on(self):
-        cosave = open(files_of(WITH, ".skse")[0], "rb").read()
-        game_save = open(files_of(WITH, ".ess")[0], "rb").read()
-        # Each file's state in plain words, as the program says it: the page's section names what
-        # is wrong, and then where.
-        cases = [
-            ("not a save", [self.file("notes.txt", b"my character's build")], None,
-             "is no co-save"),
-            ("not a game save", [self.file("Random.ess", bytes(range(256)) * 4)], None,
-             "is no game save"),
-            ("empty", [self.file("Empty.ess")], "Empty.ess is empty: it holds nothing of a save.",
+    def test_a_damaged_file_shows_its_problems_at_their_bytes(self):
+        with open(files_of(WITH, ".ess")[0], "rb") as f:
+            game_save = f.read()
+        with open(files_of(WITH, ".skse")[0], "rb") as f:
+            cosave = f.read()
+        for name, files, problem in [
+            ("a damaged game save", {"Cut.ess": self.cut(WITH, ".ess", 400), "Cut.skse": cosave},
              "The game save is damaged"),
-            ("too large", [self.file("Huge.ess", size=513 * 1024 * 1024),
-                           self.file("Huge.skse", cosave)],
-             "Huge.ess is too large to be a save (513 MB); it was not read.",
-             "too large to be a save"),
-            ("a lone co-save", [self.file("Lone.skse", cosave)], None, None),
-            ("a damaged game save", [self.file("Cut.ess", self.cut(WITH, ".ess", 400)),
-                                     self.file("Cut.skse", cosave)], None,
-             "The game save is damaged"),
-            ("a damaged co-save", [self.file("Torn.ess", game_save),
-                                   self.file("Torn.skse", self.cut(WITH, ".skse", 300))], None,
+            ("a damaged co-save", {"Torn.ess": game_save,
+                                   "Torn.skse": self.cut(WITH, ".skse", 300)},
              "The co-save is damaged"),
-        ]
-        for name, files, message, problem in cases:
+        ]:
             with self.subTest(name):
-                count = len(self.sections())
-                section = self.give(files, count + 1)[-1]
-                if name == "too large":  # the program would read all of it: its words are these
-                    verdict = ("The enchantments you made cannot be listed: the game save cannot "
-                               "be read; Sigilward's block in the co-save holds 2 entries.")
-                else:
-                    verdict = native_verdict(files)
-                self.assertEqual(self.text(".verdict", section), verdict)
-                messages = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".messages li")]
-                self.assertEqual(messages, [message] if message else [])
+                paths = []
+                for file_name, content in files.items():
+                    paths.append(os.path.join(self.folder, file_name))
+                    with open(paths[-1], "wb") as out:
+                        out.write(content)
+                section = self.give(paths, len(self.sections()) + 1)[-1]
+                self.assertEqual(self.text(".verdict", section), native_verdict(paths))
                 problems = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".problems li")]
-                if problem:
-                    self.assertTrue(problems and problem in problems[0], problems)
-                if name.startswith("a damaged"):
-                    self.assertTrue(any("at byte" in p for p in problems[1:]), problems)
-                    self.assertEqual(section.get_attribute("data-exit-status"), "1")
-                    self.browser.screenshot(os.path.join(LOGS, f"web-{name.replace(' ', '-')}.png"),
-                                            section)
-                # The page goes on: the next save is read as ever.
-                after = self.give(files_of(WITH), count + 2)[-1]
-                self.assertEqual(self.text(".verdict", after), verdict_of(WITH))
+                self.assertTrue(problems and problem in problems[0], problems)
+                self.assertTrue(any("at byte" in p for p in problems[1:]), problems)
+                self.assertEqual(section.get_attribute("data-exit-status"), "1")
+                self.browser.screenshot(os.path.join(LOGS, f"web-{name.replace(' ', '-')}.png"),
+                                        section)
+
+    def test_an_unreadable_file_is_reported_once_never_as_bytes(self):
+        self.make("Locked.ess", "folder")  # a folder given to the file input: the browser fails
+        section = self.give([os.path.join(self.folder, "Locked.ess")], 1)[0]
+        problems = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".problems li")]
+        self.assertEqual(len(problems), 1, problems)
+        self.assertTrue(problems[0].startswith("The game save cannot be read: the browser could "
+                                               "not read it ("), problems)
+        self.assertTrue(problems[0].endswith(")."), problems)
+        self.assertNotIn("at byte", self.driver.find_element(By.ID, "saves").text)
+
+
+class Folders(PageTest):
+    """A Saves folder, chosen or dropped, gives every save in it newest first, one line each at the
+    top, as sigilward-cosave does when named the folder."""
+
+    def setUp(self):
+        super().setUp()
+        self.parent = tempfile.mkdtemp(prefix="sigilward-folders-")
+        self.saves = os.path.join(self.parent, "Saves")
+        os.makedirs(os.path.join(self.saves, "Old"))
+        for pair in (WITH, WITHOUT):
+            for path in files_of(pair):
+                shutil.copy(path, self.saves)
+        shutil.copy(files_of(WITH, ".skse")[0], os.path.join(self.saves, "Lone.skse"))
+        shutil.copy(files_of(WITH, ".ess")[0], os.path.join(self.saves, "Old", "Save 0.ess"))
+        # Made later by its file, earlier by the time the save holds: the save's own time counts.
+        os.utime(os.path.join(self.saves, "Save 1 without.ess"), (2e9, 2e9))
+
+    def tearDown(self):
+        shutil.rmtree(self.parent, ignore_errors=True)
+        super().tearDown()
+
+    def native_folder(self):
+        run = subprocess.run([COSAVE, "--json", "Saves"], cwd=self.parent, stdout=subprocess.PIPE,
+                             check=False)
+        return json.loads(run.stdout)
+
+    def assert_folder_as_the_program_gives_it(self):
+        documents = self.native_folder()
+        sections = self.wait_for_sections(len(documents))
+        folder = self.driver.find_element(By.CSS_SELECTOR, "#saves .folder")
+        self.assertEqual(self.text("h2", folder), "The saves in Saves, newest first")
+        lines = [li.text for li in folder.find_elements(By.CSS_SELECTOR, ".save-list li")]
+        self.assertEqual(lines, [d["verdict"]["listText"] for d in documents])
+        for section, document in zip(sections, documents):
+            self.assertEqual(self.text(".verdict", section), document["verdict"]["text"])
+            self.assertEqual([section.get_attribute("data-game-save-state"),
+                              section.get_attribute("data-cosave-state")],
+                             [document["gameSave"]["state"], document["cosave"]["state"]])
+        return sections
+
+    def test_a_folder_chosen_gives_its_saves_newest_first(self):
+        self.driver.find_element(By.ID, "folder-input").send_keys(self.saves)
+        self.assert_folder_as_the_program_gives_it()
+        self.browser.screenshot(os.path.join(LOGS, "web-folder.png"))
+
+    def test_a_folder_dropped_gives_its_saves_newest_first(self):
+        # A drop as the browser delivers one from the desktop.
+        data = {"items": [], "files": [self.saves], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.driver.execute_cdp_cmd("Input.dispatchDragEvent",
+                                        {"type": kind, "x": 100, "y": 100, "data": data})
+        self.assert_folder_as_the_program_gives_it()
+
+    def test_two_saves_of_one_name_are_told_apart_by_their_line(self):
+        other = os.path.join(self.parent, "Friend")
+        os.makedirs(other)
+        shutil.copy(files_of(WITH, ".ess")[0], other)
+        with open(files_of(WITH, ".ess")[0], "rb") as f:
+            save = bytearray(f.read())
+        level = save.index(b"Vessa") + 5  # the player's level follows the name
+        save[level] = 31
+        with open(os.path.join(other, "Save 1 with.ess"), "wb") as out:
+            out.write(save)
+        mine, theirs = self.give([files_of(WITH, ".ess")[0], os.path.join(other,
+                                                                         "Save 1 with.ess")], 2)
+        self.assertEqual(self.text(".files", mine).split(" and ")[0],
+                         self.text(".files", theirs).split(" and ")[0])
+        self.assertIn("level 12", self.text(".save-line", mine))
+        self.assertIn("level 31", self.text(".save-line", theirs))
 
 
 class NoRequest(PageTest):
