@@ -245,7 +245,11 @@ TEST(HostileInputs, AFoldersSavesAreListedNewestFirstWithALineEach) {
     for (std::size_t i = 0; i < starts.size(); ++i)
         EXPECT_TRUE(tests::startsWith(lines[i], starts[i])) << lines[i] << "\n" << run.out;
     EXPECT_EQ(lines[6], "") << "the saves' blocks follow";
-    EXPECT_TRUE(tests::startsWith(lines[7], "== " + folder.pathOf("Saves/Autosave.ess")));
+    // By its path in the folder, with the separator the system uses.
+    const std::string heading = "== " + folder.pathOf("Saves");
+    EXPECT_TRUE(tests::startsWith(lines[7], heading) &&
+                lines[7].compare(heading.size() + 1, std::string::npos, "Autosave.ess ==") == 0)
+        << lines[7];
 
     const tests::ProgramRun asJson = tests::runInspector({"--json", folder.pathOf("Saves")});
     const std::vector<json> documents = documentsOf(tests::parsedJson(asJson.out));
