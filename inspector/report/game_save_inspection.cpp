@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "inspector/gamesave/format.h"
+
 namespace tools {
 
 namespace {
@@ -15,6 +17,12 @@ FormFacts formFacts(const GameSaveInspection& save, gamesave::RefId refId) {
     FormFacts facts;
     facts.refId = refId;
     facts.formId = gamesave::resolveRefId(save.reading, refId);
+    const bool intoTheArray = refId >> gamesave::refIdKindShift == 0 && refId != 0;
+    if (intoTheArray && !save.reading.formIdsRead) {
+        facts.formId.reset();
+        facts.origin = FormOrigin::notRead;
+        return facts;
+    }
     if (!facts.formId) return facts;
     const std::uint32_t id = *facts.formId;
     const std::uint32_t index = id >> 24;
@@ -133,6 +141,17 @@ void decodeTexts(GameSaveInspection& save) {
 }
 
 }  // namespace
+
+bool GameSaveInspection::formsNotRead() const {
+    for (const auto* list : {&weapons, &wornItems})
+        for (const MadeEnchantment& made : *list) {
+            for (const EffectFacts& effect : made.effects)
+                if (effect.baseEffect.origin == FormOrigin::notRead) return true;
+            for (const ItemFacts& item : made.items)
+                if (item.baseItem.origin == FormOrigin::notRead) return true;
+        }
+    return false;
+}
 
 GameSaveInspection inspectGameSave(std::string fileName, gamesave::Bytes file,
                                    std::optional<gamesave::CodePage> codePage) {

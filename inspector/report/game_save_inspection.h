@@ -24,6 +24,7 @@ enum class FormOrigin {
     createdInPlay,  // load-order index FF
     pastTheList,    // an index the save's data-file list does not reach
     notUnderstood,  // a reference id of kind 3, or past the form-id array
+    notRead,        // an entry of the form-id array, which the damaged save does not hold
 };
 
 struct FormFacts {
@@ -115,6 +116,9 @@ struct GameSaveInspection {
     bool itemsRead() const {
         return reading.items.formsRead != 0 || reading.items.formsNotRead != 0;
     }
+    // Whether an effect or an item of an enchantment the player made names a form the save
+    // lost with its form-id array.
+    bool formsNotRead() const;
 };
 
 // The texts are read in `codePage` when one is given, else in the reader's choice.

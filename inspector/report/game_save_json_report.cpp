@@ -25,6 +25,8 @@ const char* originName(FormOrigin origin) {
             return "createdInPlay";
         case FormOrigin::pastTheList:
             return "pastTheList";
+        case FormOrigin::notRead:
+            return "notRead";
         case FormOrigin::notUnderstood:
             break;
     }

@@ -387,6 +387,13 @@ Verdict verdictOf(const PairInspection& pair) {
         countAnswers(pair.crossCheck.wornItems, v);
     }
     v.text = verdictText(pair, v);
+    // Said once here: each effect or item so is then only "not named".
+    if (v.enchantments && *v.enchantments != 0 && pair.gameSave->formsNotRead()) {
+        v.text.pop_back();  // its full stop
+        v.text +=
+            "; the game save is damaged where it names its forms, so some effects and "
+            "items below are not named.";
+    }
     if (v.enchantments && cosaveRead(pair)) addNotes(pair, v);
     addWarnings(pair, v);
     v.saveText = saveText(pair);

@@ -58,6 +58,9 @@ std::string formText(const FormFacts& form) {
             text += filebytes::hex(*form.formId >> 24, 2);
             text += ", past the save's list";
             return text;
+        case FormOrigin::notRead:
+            text = "not named";
+            return text;
         case FormOrigin::notUnderstood:
             break;
     }
@@ -106,6 +109,8 @@ std::string conditionsText(const cosave::EnchantmentEntry& entry) {
 
 std::string effectText(const EffectFacts& effect) {
     const float magnitude = effect.effect.magnitude;
+    if (effect.baseEffect.origin == FormOrigin::notRead)
+        return "an effect not named, " + magnitudeText(magnitude, names::Unit::notKnown);
     if (effect.known == nullptr)
         return formText(effect.baseEffect) + ", " + magnitudeText(magnitude, names::Unit::notKnown);
     const std::string amount = magnitudeText(magnitude, effect.known->unit);
@@ -130,6 +135,7 @@ std::string effectsText(const std::vector<EffectFacts>& effects) {
 }
 
 std::string baseItemText(const ItemFacts& item) {
+    if (item.baseItem.origin == FormOrigin::notRead) return "an item not named";
     return item.baseItemName != nullptr ? *item.baseItemName : formText(item.baseItem);
 }
 

@@ -372,6 +372,26 @@ TEST(PairVerdicts, DamageIsToldAsCutShortOrAsLengthsThatDoNotFit) {
     }
 }
 
+// A save cut before its form-id array cannot say which forms its effects are: the verdict says
+// so once, and no reference id stands in for their names.
+TEST(PairVerdicts, ASaveCutBeforeItsFormIdsSaysOnceThatItsFormsAreNotNamed) {
+    const gamesave::Reading whole = gamesave::readGameSave(demoSave);
+    const Bytes cut(demoSave.begin(), demoSave.begin() + whole.locations.formIdArrayOffset - 5);
+
+    const tools::PairInspection pair = inspect({cut, cosaveWith({swordEntry, ringEntry})});
+
+    EXPECT_EQ(tools::verdictOf(pair).text,
+              "Sigilward keeps the cost of 2 of the 2 enchantments you made; the game save is "
+              "damaged where it names its forms, so some effects and items below are not named.");
+    const std::string text = textOf(pair);
+    EXPECT_EQ(text.find("reference id"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  an effect not named, magnitude 40, an effect not named, magnitude 40, "
+                        "an effect not named, magnitude 40, for 1 s each\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(jsonOf(pair)["enchantments"][0]["effects"][0]["baseEffect"]["origin"], "notRead");
+}
+
 // Without a co-save the likely causes are given.
 TEST(PairVerdicts, AMissingCosaveIsExplained) {
     const tools::Verdict verdict = tools::verdictOf(inspect({demoSave, std::nullopt}));
