@@ -391,8 +391,8 @@ Verdict verdictOf(const PairInspection& pair) {
     if (v.enchantments && *v.enchantments != 0 && pair.gameSave->formsNotRead()) {
         v.text.pop_back();  // its full stop
         v.text +=
-            "; the game save is damaged where it names its forms, so some effects and "
-            "items below are not named.";
+            "; some effects and items below are not named, as the game save is damaged "
+            "where it names its forms.";
     }
     if (v.enchantments && cosaveRead(pair)) addNotes(pair, v);
     addWarnings(pair, v);

@@ -351,7 +351,8 @@ TEST(PairVerdicts, ASaveCutInsideItsEnchantmentsSaysWhatCouldNotBeRead) {
         tools::verdictOf(inspect({insideTheRing, cosaveWith({swordEntry, ringEntry})}));
     EXPECT_EQ(some.text,
               "Sigilward keeps the cost of the enchantment you made; the damaged game save may "
-              "hold more than could be read.");
+              "hold more than could be read; some effects and items below are not named, as the "
+              "game save is damaged where it names its forms.");
     EXPECT_EQ(static_cast<int>(some.status), 1);
 }
 
@@ -381,8 +382,8 @@ TEST(PairVerdicts, ASaveCutBeforeItsFormIdsSaysOnceThatItsFormsAreNotNamed) {
     const tools::PairInspection pair = inspect({cut, cosaveWith({swordEntry, ringEntry})});
 
     EXPECT_EQ(tools::verdictOf(pair).text,
-              "Sigilward keeps the cost of 2 of the 2 enchantments you made; the game save is "
-              "damaged where it names its forms, so some effects and items below are not named.");
+              "Sigilward keeps the cost of 2 of the 2 enchantments you made; some effects and "
+              "items below are not named, as the game save is damaged where it names its forms.");
     const std::string text = textOf(pair);
     EXPECT_EQ(text.find("reference id"), std::string::npos) << text;
     EXPECT_NE(text.find("\n  an effect not named, magnitude 40, an effect not named, magnitude 40, "
