@@ -3,10 +3,10 @@
 namespace tools {
 
 const char* const usageText =
-    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE.ess | FILE.skse ...\n";
+    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE | FOLDER ...\n";
 
 const char* const helpText =
-    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE.ess | FILE.skse ...\n"
+    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE | FOLDER ...\n"
     "       sigilward-cosave --help | --version\n"
     "\n"
     "Tells, for a save of Skyrim runtime 1.9.32.0, whether Sigilward keeps the cost of\n"
@@ -15,12 +15,14 @@ const char* const helpText =
     "Give either file of a save, the game's save (.ess) or the co-save (.skse) the\n"
     "script extender writes beside it under the same name: the other is looked for\n"
     "there. Both files of a save given together make one report; several saves are\n"
-    "reported one after the other. It only reads the files.\n"
+    "reported one after the other. A folder (your Saves folder) gives every save in\n"
+    "it, newest first, with one line each at the top. It only reads the files.\n"
     "\n"
     "  --details      also the maintainer's view: the co-save's blocks and records,\n"
     "                 Sigilward's entries field by field, the game save's header,\n"
     "                 data files, enchantments, potions, poisons and change forms\n"
-    "  --json         every fact as one JSON document per save (schema 1)\n"
+    "  --json         every fact as one JSON document per save (schema 1); an array\n"
+    "                 of them when more than one file or a folder is named\n"
     "  --codepage N   read the save's texts in Windows code page N (1250, 1251 or\n"
     "                 1252) instead of the one their bytes suggest\n"
     "  --help         this text\n"
@@ -36,7 +38,8 @@ const char* const helpText =
 
 const char* const noFileText =
     "To see whether Sigilward keeps the cost of your enchanted items, drop a save's\n"
-    ".ess or .skse file onto me (from Documents\\My Games\\Skyrim\\Saves).\n";
+    ".ess or .skse file onto me, or the whole Saves folder (Documents\\My Games\\\n"
+    "Skyrim\\Saves).\n";
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
