@@ -106,7 +106,9 @@ std::vector<std::string> decodeModList(const std::vector<std::uint8_t>& data) {
 bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    // An empty vector may hold no buffer at all, which fwrite must not be handed.
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     return std::fclose(out) == 0 && written;
 }
 

@@ -40,7 +40,7 @@ public:
 private:
     std::string folder_;
     std::string path_;
-    void* handle_ = nullptr;
+    [[maybe_unused]] void* handle_ = nullptr;  // Windows' open handle
 };
 
 // sigilward-cosave as someone who cannot read an UnreadableFile in `folder`: on Linux as root a
