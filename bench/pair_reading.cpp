@@ -6,7 +6,7 @@
 
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/inflate.h"
-#include "inspector/report/pair_inspection.h"
+#include "inspector/inspection/pair_inspection.h"
 
 namespace bench {
 

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "inspector/command_line.h"
 #include "inspector/console_window.h"
+#include "inspector/inspection/pair_inspection.h"
+#include "inspector/inspection/verdict.h"
+#include "inspector/json_report/json_report.h"
 #include "inspector/program_entry.h"
-#include "inspector/report/command_line.h"
-#include "inspector/report/json_report.h"
-#include "inspector/report/pair_inspection.h"
-#include "inspector/report/text_report.h"
-#include "inspector/report/verdict.h"
+#include "inspector/text_report/text_report.h"
+#include "inspector/wording/verdict_words.h"
 
 #ifndef SIGILWARD_VERSION
 #error "the build gives the project's version"
@@ -180,7 +181,7 @@ ExitStatus inspectFiles(const tools::CommandLine& line) {
     // A folder's saves, and several of them named, open with one line each.
     if (report.folderNamed && !report.pairs.empty()) {
         for (const tools::PairInspection& pair : report.pairs)
-            std::cout << tools::verdictOf(pair).listText << '\n';
+            std::cout << tools::verdictWords(pair, tools::verdictOf(pair)).listText << '\n';
         if (!shown.empty()) std::cout << '\n';
     }
     for (const tools::PairInspection* pair : shown) {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "inspector/report/json_report.h"
-#include "inspector/report/pair_inspection.h"
-#include "inspector/report/text_report.h"
-#include "inspector/report/verdict.h"
+#include "inspector/json_report/json_report.h"
+#include "inspector/inspection/pair_inspection.h"
+#include "inspector/text_report/text_report.h"
+#include "inspector/inspection/verdict.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #endif
 
-#include "inspector/report/float_text.h"
+#include "inspector/wording/float_text.h"
 
 namespace {
 

@@ -17,15 +17,17 @@
 
 #include "inspector/filebytes/little_endian.h"
 #include "inspector/gamesave/reader.h"
+#include "inspector/inspection/pair_inspection.h"
+#include "inspector/inspection/save_pair.h"
+#include "inspector/inspection/save_times.h"
+#include "inspector/inspection/verdict.h"
+#include "inspector/json_report/json_report.h"
 #include "inspector/names/known_names.h"
-#include "inspector/report/json_report.h"
-#include "inspector/report/number_text.h"
-#include "inspector/report/pair_inspection.h"
-#include "inspector/report/save_pair.h"
-#include "inspector/report/text_report.h"
-#include "inspector/report/times.h"
-#include "inspector/report/verdict.h"
-#include "inspector/report/wording.h"
+#include "inspector/text_report/text_report.h"
+#include "inspector/wording/number_text.h"
+#include "inspector/wording/time_text.h"
+#include "inspector/wording/verdict_words.h"
+#include "inspector/wording/wording.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
 #include "sim/game/game_save_file.h"
@@ -126,9 +128,16 @@ json jsonOf(const tools::PairInspection& pair) {
     return tests::parsedJson(out.str());
 }
 
-std::vector<std::string> warningKinds(const tools::Verdict& verdict) {
+// The verdict in words, as both reports give it.
+tools::VerdictWords wordsOf(const tools::PairInspection& pair) {
+    return tools::verdictWords(pair, tools::verdictOf(pair));
+}
+
+// The kinds of the warnings, by the names the JSON gives them.
+std::vector<std::string> warningKinds(const tools::PairInspection& pair) {
+    const json document = jsonOf(pair);
     std::vector<std::string> kinds;
-    for (const tools::Warning& warning : verdict.warnings) kinds.push_back(warning.kind);
+    for (const json& warning : document["verdict"]["warnings"]) kinds.push_back(warning["kind"]);
     return kinds;
 }
 
@@ -265,8 +274,8 @@ TEST_P(PairVerdicts, VerdictStatusAndWarnings) {
     const tools::Verdict verdict = tools::verdictOf(pair);
 
     EXPECT_EQ(static_cast<int>(verdict.status), c.status);
-    EXPECT_EQ(verdict.text, c.verdict);
-    EXPECT_EQ(warningKinds(verdict), c.warnings);
+    EXPECT_EQ(wordsOf(pair).text, c.verdict);
+    EXPECT_EQ(warningKinds(pair), c.warnings);
     const std::string text = textOf(pair);
     EXPECT_EQ(text.substr(0, text.find('\n')), c.verdict) << "the verdict comes first";
     const json document = jsonOf(pair);
@@ -315,7 +324,7 @@ TEST(PairVerdicts, AStaleCosaveIsWarnedAboutWithWhatTheFilesDisagreeOn) {
                             {"Skyrim.esm", "Update.esm"}),
                  1'000'000 + 3 * 3600 * 1000, 1'000'000});
 
-    const tools::Verdict verdict = tools::verdictOf(pair);
+    const tools::VerdictWords verdict = wordsOf(pair);
 
     ASSERT_EQ(verdict.warnings.size(), 1u);
     EXPECT_EQ(verdict.warnings[0].text,
@@ -342,18 +351,19 @@ TEST(PairVerdicts, ASaveCutInsideItsEnchantmentsSaysWhatCouldNotBeRead) {
     const Bytes insideTheSword = cutAt(whole.createdObjects.weaponEnchantments[0].offset + 5);
     const Bytes insideTheRing = cutAt(whole.createdObjects.armourEnchantments[0].offset + 5);
 
-    const tools::Verdict none =
-        tools::verdictOf(inspect({insideTheSword, cosaveWith({swordEntry, ringEntry})}));
-    EXPECT_EQ(none.text, "The enchantments you made could not be read: the game save is damaged.");
-    EXPECT_EQ(static_cast<int>(none.status), 1);
+    const tools::PairInspection none =
+        inspect({insideTheSword, cosaveWith({swordEntry, ringEntry})});
+    EXPECT_EQ(wordsOf(none).text,
+              "The enchantments you made could not be read: the game save is damaged.");
+    EXPECT_EQ(static_cast<int>(tools::verdictOf(none).status), 1);
 
-    const tools::Verdict some =
-        tools::verdictOf(inspect({insideTheRing, cosaveWith({swordEntry, ringEntry})}));
-    EXPECT_EQ(some.text,
+    const tools::PairInspection some =
+        inspect({insideTheRing, cosaveWith({swordEntry, ringEntry})});
+    EXPECT_EQ(wordsOf(some).text,
               "Sigilward keeps the cost of the enchantment you made; the damaged game save may "
               "hold more than could be read; some effects and items below are not named, as the "
               "game save is damaged where it names its forms.");
-    EXPECT_EQ(static_cast<int>(some.status), 1);
+    EXPECT_EQ(static_cast<int>(tools::verdictOf(some).status), 1);
 }
 
 // A damaged game save is told as cut short where its bytes run out, else as lengths and counts
@@ -381,7 +391,7 @@ TEST(PairVerdicts, ASaveCutBeforeItsFormIdsSaysOnceThatItsFormsAreNotNamed) {
 
     const tools::PairInspection pair = inspect({cut, cosaveWith({swordEntry, ringEntry})});
 
-    EXPECT_EQ(tools::verdictOf(pair).text,
+    EXPECT_EQ(wordsOf(pair).text,
               "Sigilward keeps the cost of 2 of the 2 enchantments you made; some effects and "
               "items below are not named, as the game save is damaged where it names its forms.");
     const std::string text = textOf(pair);
@@ -395,7 +405,7 @@ TEST(PairVerdicts, ASaveCutBeforeItsFormIdsSaysOnceThatItsFormsAreNotNamed) {
 
 // Without a co-save the likely causes are given.
 TEST(PairVerdicts, AMissingCosaveIsExplained) {
-    const tools::Verdict verdict = tools::verdictOf(inspect({demoSave, std::nullopt}));
+    const tools::VerdictWords verdict = wordsOf(inspect({demoSave, std::nullopt}));
 
     ASSERT_EQ(verdict.warnings.size(), 1u);
     EXPECT_EQ(verdict.warnings[0].text,

@@ -9,7 +9,7 @@
 #ifdef SIGILWARD_LIBRARY_TEXT
 #include <charconv>
 #else
-#include "inspector/report/float_text.h"
+#include "inspector/wording/float_text.h"
 #endif
 
 namespace {

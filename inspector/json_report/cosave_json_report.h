@@ -1,0 +1,15 @@
+// The "cosave" member of the JSON document: the co-save file as the text report's maintainer
+// view gives it, its header, blocks, the extender's records with the data files and Sigilward's
+// records with every entry.
+#pragma once
+
+#include "inspector/inspection/pair_inspection.h"
+#include "inspector/json_report/json_writer.h"
+
+namespace tools {
+
+void writeCosave(JsonWriter& json, const PairInspection& pair);
+// One of Sigilward's entries, as an object of an array being written.
+void writeEntry(JsonWriter& json, const FlaggedEntry& entry);
+
+}  // namespace tools
