@@ -21,14 +21,16 @@ set -euo pipefail
 
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
-packages+=(nlohmann-json3-dev)  # the tests parse the co-save inspector's JSON
+# The inspector's header-only libraries: its JSON, its floats' digits, its command line.
+packages+=(nlohmann-json3-dev libfmt-dev libcli11-dev)
 packages+=(zlib1g-dev:i386)     # the game save reader inflates compressed change forms
 case "$profile" in
     linux) ;;
     windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip) ;;
     wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
-    web) packages=(cmake make emscripten node-acorn node-pako python3) ;;
+    web) packages=(cmake make emscripten node-acorn node-pako python3 nlohmann-json3-dev
+                   libfmt-dev libcli11-dev) ;;
     web-test) packages+=(emscripten node-acorn node-pako python3 chromium chromium-driver
                          python3-selenium) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "inspector/inspection/pair_inspection.h"
-#include "inspector/json_report/json_writer.h"
+#include "inspector/json_report/json_values.h"
 
 namespace tools {
 
-void writeCosave(JsonWriter& json, const PairInspection& pair);
-// One of Sigilward's entries, as an object of an array being written.
-void writeEntry(JsonWriter& json, const FlaggedEntry& entry);
+Json cosaveJson(const PairInspection& pair);
 
 }  // namespace tools

@@ -5,8 +5,6 @@
 
 #include "inspector/filebytes/hex.h"
 #include "inspector/inspection/verdict.h"
-#include "inspector/json_report/cosave_json_report.h"
-#include "inspector/json_report/file_json.h"
 #include "inspector/wording/time_text.h"
 #include "inspector/wording/verdict_words.h"
 #include "inspector/wording/wording.h"
@@ -91,322 +89,244 @@ const char* wornName(gamesave::Worn worn) {
     return "leftHand";
 }
 
-template <typename T>
-std::optional<T> when(bool present, const T& value) {
-    return present ? std::optional<T>(value) : std::nullopt;
+Json formJson(const FormFacts& form) {
+    const bool ofADataFile = form.origin == FormOrigin::dataFile;
+    return {
+        {"refId", filebytes::hex(form.refId, 6)},
+        {"formId", form.formId ? Json(hex8(*form.formId)) : Json(nullptr)},
+        {"origin", originName(form.origin)},
+        {"dataFile", ofADataFile ? Json(jsonText(form.dataFile)) : Json(nullptr)},
+        {"localId", ofADataFile && form.formId ? Json(localIdText(*form.formId)) : Json(nullptr)},
+    };
 }
 
-void writeForm(JsonWriter& json, const char* name, const FormFacts& form) {
-    json.key(name);
-    json.beginObject();
-    json.member("refId", filebytes::hex(form.refId, 6));
-    json.member("formId", when(form.formId.has_value(), form.formId ? hex8(*form.formId) : ""));
-    json.member("origin", originName(form.origin));
-    json.member("dataFile", when(form.origin == FormOrigin::dataFile, form.dataFile));
-    json.member("localId", when(form.origin == FormOrigin::dataFile,
-                                form.formId ? localIdText(*form.formId) : ""));
-    json.endObject();
-}
-
-void writeHeader(JsonWriter& json, const GameSaveInspection& save) {
+Json headerJson(const GameSaveInspection& save) {
     const gamesave::Reading& reading = save.reading;
-    json.key("header");
-    if (!reading.headerRead) {
-        json.null();
-        return;
-    }
+    if (!reading.headerRead) return nullptr;
     const gamesave::Header& h = reading.header;
-    json.beginObject();
-    json.member("headerSize", h.headerSize);
-    json.member("saveVersion", h.saveVersion);
-    json.member("saveNumber", h.saveNumber);
-    json.member("playerName", save.texts.playerName);
-    json.member("playerLevel", h.playerLevel);
-    json.member("location", save.texts.location);
-    json.key("timePlayed");
-    json.beginObject();
-    json.member("text", save.texts.timePlayed);
-    json.member("seconds",
-                when(save.timePlayed.has_value(),
-                     save.timePlayed ? save.timePlayed->totalSeconds() : std::uint64_t{0}));
-    json.endObject();
-    json.member("race", save.texts.race);
-    json.member("sex", h.sex);
-    json.member("experience", h.experience);
-    json.member("experienceForNextLevel", h.experienceForNextLevel);
-    json.member("fileTime", std::to_string(h.fileTime));
-    json.member("made", isoText(unixSecondsFromFileTime(h.fileTime)));
-    json.member("screenshotWidth", h.screenshotWidth);
-    json.member("screenshotHeight", h.screenshotHeight);
-    json.member("compressionType",
-                when(reading.runtime == gamesave::SaveRuntime::specialEdition, h.compressionType));
-    json.member("formVersion", when(reading.dataFilesRead, unsigned{reading.formVersion}));
-    json.endObject();
+    const bool specialEdition = reading.runtime == gamesave::SaveRuntime::specialEdition;
+    return {
+        {"headerSize", h.headerSize},
+        {"saveVersion", h.saveVersion},
+        {"saveNumber", h.saveNumber},
+        {"playerName", jsonText(save.texts.playerName)},
+        {"playerLevel", h.playerLevel},
+        {"location", jsonText(save.texts.location)},
+        {"timePlayed",
+         {{"text", jsonText(save.texts.timePlayed)},
+          {"seconds", save.timePlayed ? Json(save.timePlayed->totalSeconds()) : Json(nullptr)}}},
+        {"race", jsonText(save.texts.race)},
+        {"sex", h.sex},
+        {"experience", h.experience},
+        {"experienceForNextLevel", h.experienceForNextLevel},
+        {"fileTime", std::to_string(h.fileTime)},
+        {"made", isoText(unixSecondsFromFileTime(h.fileTime))},
+        {"screenshotWidth", h.screenshotWidth},
+        {"screenshotHeight", h.screenshotHeight},
+        {"compressionType", specialEdition ? Json(h.compressionType) : Json(nullptr)},
+        {"formVersion", reading.dataFilesRead ? Json(unsigned{reading.formVersion}) : nullptr},
+    };
 }
 
-void writeCodePage(JsonWriter& json, const GameSaveInspection& save) {
-    json.key("codePage");
-    json.beginObject();
-    json.member("used", static_cast<unsigned>(save.codePage));
-    json.member("chosen", static_cast<unsigned>(save.reading.codePage));
-    json.member("given", save.codePageGiven);
-    json.endObject();
+Json differenceJson(const DataFileComparison& c) {
+    if (!c.compared || c.agree) return nullptr;
+    return {
+        {"inSave", c.inSave},
+        {"inCosave", c.inCosave},
+        {"index", c.firstDifference},
+        {"saveName", c.saveName.empty() ? Json(nullptr) : Json(jsonText(c.saveName))},
+        {"cosaveName", c.cosaveName.empty() ? Json(nullptr) : Json(jsonText(c.cosaveName))},
+    };
 }
 
-void writeDataFiles(JsonWriter& json, const GameSaveInspection& save, const DataFileComparison& c) {
-    json.key("dataFiles");
-    if (save.reading.dataFilesRead) {
-        json.beginArray();
-        for (const std::string& name : save.texts.dataFiles) json.string(name);
-        json.endArray();
-    } else {
-        json.null();
-    }
-    json.member("dataFilesAgree", when(c.compared, c.agree));
-    json.key("dataFileDifference");
-    if (!c.compared || c.agree) {
-        json.null();
-        return;
-    }
-    json.beginObject();
-    json.member("inSave", c.inSave);
-    json.member("inCosave", c.inCosave);
-    json.member("index", c.firstDifference);
-    json.member("saveName", when(!c.saveName.empty(), c.saveName));
-    json.member("cosaveName", when(!c.cosaveName.empty(), c.cosaveName));
-    json.endObject();
-}
-
-void writeEffect(JsonWriter& json, const EffectFacts& facts) {
-    json.beginObject();
-    json.member("offset", facts.effect.offset);
-    writeForm(json, "baseEffect", facts.baseEffect);
+Json effectJson(const EffectFacts& facts) {
     const names::KnownEffect* known = facts.known;
-    json.member("name", when(known != nullptr, known ? known->name : ""));
-    json.member("nameConfirmed", when(known != nullptr, known && known->confirmed));
-    json.member("unit", when(known != nullptr,
-                             std::string(unitName(known ? known->unit : names::Unit::none))));
-    json.member("magnitude", facts.effect.magnitude);
-    json.member("duration", facts.effect.duration);
-    json.member("area", facts.effect.area);
-    json.member("cost", facts.effect.cost);
-    json.member("text", effectText(facts));
-    json.endObject();
+    return {
+        {"offset", facts.effect.offset},
+        {"baseEffect", formJson(facts.baseEffect)},
+        {"name", known ? Json(jsonText(known->name)) : Json(nullptr)},
+        {"nameConfirmed", known ? Json(known->confirmed) : Json(nullptr)},
+        {"unit", known ? Json(unitName(known->unit)) : Json(nullptr)},
+        {"magnitude", facts.effect.magnitude},
+        {"duration", facts.effect.duration},
+        {"area", facts.effect.area},
+        {"cost", facts.effect.cost},
+        {"text", jsonText(effectText(facts))},
+    };
 }
 
-void writeEffects(JsonWriter& json, const std::vector<EffectFacts>& effects) {
-    json.key("effects");
-    json.beginArray();
-    for (const EffectFacts& effect : effects) writeEffect(json, effect);
-    json.endArray();
+Json effectsJson(const std::vector<EffectFacts>& effects) {
+    Json array = Json::array();
+    for (const EffectFacts& effect : effects) array.push_back(effectJson(effect));
+    return array;
 }
 
-void writeLocation(JsonWriter& json, gamesave::ItemPlace place, const FormFacts& holder,
-                   const FormFacts& cell) {
-    json.key("location");
-    json.beginObject();
-    json.member("place", placeName(place));
-    writeForm(json, "holder", holder);
-    if (place == gamesave::ItemPlace::inWorld)
-        writeForm(json, "cell", cell);
-    else
-        json.nullMember("cell");
-    json.member("text", placeText(place, holder, cell));
-    json.endObject();
+Json locationJson(gamesave::ItemPlace place, const FormFacts& holder, const FormFacts& cell) {
+    return {
+        {"place", placeName(place)},
+        {"holder", formJson(holder)},
+        {"cell", place == gamesave::ItemPlace::inWorld ? formJson(cell) : Json(nullptr)},
+        {"text", jsonText(placeText(place, holder, cell))},
+    };
 }
 
-void writeItem(JsonWriter& json, const ItemFacts& facts) {
+Json itemJson(const ItemFacts& facts) {
     const gamesave::EnchantedItem& item = facts.item;
-    json.beginObject();
-    json.member("offset", item.offset);
-    json.member("enchantmentRefId", filebytes::hex(item.enchantment, 6));
-    json.member("name", when(item.named, facts.name));
-    writeForm(json, "baseItem", facts.baseItem);
-    json.member("baseItemName",
-                when(facts.baseItemName != nullptr, facts.baseItemName ? *facts.baseItemName : ""));
-    json.member("count", item.count);
-    json.member("worn", wornName(item.worn));
-    json.member("charge", when(item.charged, item.charge));
-    json.member("maximumCharge", item.maximumCharge);
-    writeLocation(json, item.location.place, facts.holder, facts.cell);
-    json.member("text", itemText(facts));
-    json.endObject();
+    return {
+        {"offset", item.offset},
+        {"enchantmentRefId", filebytes::hex(item.enchantment, 6)},
+        {"name", item.named ? Json(jsonText(facts.name)) : Json(nullptr)},
+        {"baseItem", formJson(facts.baseItem)},
+        {"baseItemName", facts.baseItemName ? Json(jsonText(*facts.baseItemName)) : nullptr},
+        {"count", item.count},
+        {"worn", wornName(item.worn)},
+        {"charge", item.charged ? Json(item.charge) : Json(nullptr)},
+        {"maximumCharge", item.maximumCharge},
+        {"location", locationJson(item.location.place, facts.holder, facts.cell)},
+        {"text", jsonText(itemText(facts))},
+    };
 }
 
-void writeItems(JsonWriter& json, const std::vector<ItemFacts>& items) {
-    json.beginArray();
-    for (const ItemFacts& item : items) writeItem(json, item);
-    json.endArray();
+Json itemsJson(const std::vector<ItemFacts>& items) {
+    Json array = Json::array();
+    for (const ItemFacts& item : items) array.push_back(itemJson(item));
+    return array;
 }
 
-void writeAnswer(JsonWriter& json, const SigilwardAnswer& answer, bool cosaveRead) {
-    json.key("sigilward");
-    json.beginObject();
-    json.member("kept", when(answer.answer != Answer::unknown, answer.answer == Answer::kept));
-    json.member("text", answerText(answer, cosaveRead));
-    if (answer.entry) {
-        json.key("entry");
-        writeEntry(json, *answer.entry);
-    } else {
-        json.nullMember("entry");
-    }
-    json.member("flagged", answer.flagged());
-    json.endObject();
+Json answerJson(const SigilwardAnswer& answer, bool cosaveRead) {
+    return {
+        {"kept", answer.answer != Answer::unknown ? Json(answer.answer == Answer::kept) : nullptr},
+        {"text", answerText(answer, cosaveRead)},
+        {"entry", answer.entry ? entryJson(*answer.entry) : Json(nullptr)},
+        {"flagged", answer.flagged()},
+    };
 }
 
-void writeEnchantment(JsonWriter& json, const MadeEnchantment& made, const SigilwardAnswer& answer,
-                      bool cosaveRead) {
-    json.beginObject();
-    json.member("offset", made.offset);
-    json.member("refId", filebytes::hex(made.form.refId, 6));
-    json.member("formId", when(made.form.formId.has_value(),
-                               made.form.formId ? hex8(*made.form.formId) : ""));
-    json.member("kind", made.kind == EnchantmentKind::weapon ? "weapon" : "wornItem");
-    json.member("name", made.name);
-    json.member("title", enchantmentName(made));
-    json.member("timesUsed", made.timesUsed);
-    writeEffects(json, made.effects);
-    json.member("effectsText", effectsText(made.effects));
-    json.key("items");
-    writeItems(json, made.items);
-    writeAnswer(json, answer, cosaveRead);
-    json.endObject();
+Json enchantmentJson(const MadeEnchantment& made, const SigilwardAnswer& answer, bool cosaveRead) {
+    return {
+        {"offset", made.offset},
+        {"refId", filebytes::hex(made.form.refId, 6)},
+        {"formId", made.form.formId ? Json(hex8(*made.form.formId)) : Json(nullptr)},
+        {"kind", made.kind == EnchantmentKind::weapon ? "weapon" : "wornItem"},
+        {"name", orNull(made.name)},
+        {"title", jsonText(enchantmentName(made))},
+        {"timesUsed", made.timesUsed},
+        {"effects", effectsJson(made.effects)},
+        {"effectsText", jsonText(effectsText(made.effects))},
+        {"items", itemsJson(made.items)},
+        {"sigilward", answerJson(answer, cosaveRead)},
+    };
 }
 
-void writeEnchantments(JsonWriter& json, const PairInspection& pair) {
-    json.key("enchantments");
-    const bool listed = pair.gameSave && pair.gameSave->enchantmentsRead() &&
-                        gameSaveState(pair) != FileState::otherRuntime;
-    if (!listed) {
-        json.null();
-        return;
-    }
+bool enchantmentsListed(const PairInspection& pair) {
+    return pair.gameSave && pair.gameSave->enchantmentsRead() &&
+           gameSaveState(pair) != FileState::otherRuntime;
+}
+
+Json enchantmentsJson(const PairInspection& pair) {
+    if (!enchantmentsListed(pair)) return nullptr;
     const GameSaveInspection& save = *pair.gameSave;
-    const bool cosaveRead = pair.cosave && pair.cosave->reading.isCosave;
-    json.beginArray();
+    const bool read = cosaveRead(pair);
+    Json array = Json::array();
     for (std::size_t i = 0; i < save.weapons.size(); ++i)
-        writeEnchantment(json, save.weapons[i], pair.crossCheck.weapons[i], cosaveRead);
+        array.push_back(enchantmentJson(save.weapons[i], pair.crossCheck.weapons[i], read));
     for (std::size_t i = 0; i < save.wornItems.size(); ++i)
-        writeEnchantment(json, save.wornItems[i], pair.crossCheck.wornItems[i], cosaveRead);
-    json.endArray();
+        array.push_back(enchantmentJson(save.wornItems[i], pair.crossCheck.wornItems[i], read));
+    return array;
 }
 
-void writeOrphans(JsonWriter& json, const CrossCheck& check) {
-    json.key("orphanEntries");
-    if (!check.orphansKnown) {
-        json.null();
-        return;
-    }
-    json.beginArray();
-    for (const FlaggedEntry& orphan : check.orphans) writeEntry(json, orphan);
-    json.endArray();
+Json orphansJson(const CrossCheck& check) {
+    if (!check.orphansKnown) return nullptr;
+    Json array = Json::array();
+    for (const FlaggedEntry& orphan : check.orphans) array.push_back(entryJson(orphan));
+    return array;
 }
 
-void writeHolder(JsonWriter& json, const HolderFacts& holder) {
-    json.beginObject();
-    json.member("offset", holder.held.offset);
-    json.member("count", holder.held.count);
-    writeLocation(json, holder.held.location.place, holder.holder, holder.cell);
-    if (holder.weapon.origin == FormOrigin::none)
-        json.nullMember("weapon");
-    else
-        writeForm(json, "weapon", holder.weapon);
-    json.endObject();
+Json holderJson(const HolderFacts& holder) {
+    return {
+        {"offset", holder.held.offset},
+        {"count", holder.held.count},
+        {"location", locationJson(holder.held.location.place, holder.holder, holder.cell)},
+        {"weapon",
+         holder.weapon.origin == FormOrigin::none ? Json(nullptr) : formJson(holder.weapon)},
+    };
 }
 
-void writePotions(JsonWriter& json, const char* name, const GameSaveInspection* save,
-                  const std::vector<MadePotion>* made) {
-    json.key(name);
-    if (save == nullptr) {
-        json.null();
-        return;
+Json potionsJson(const std::vector<MadePotion>& made) {
+    Json array = Json::array();
+    for (const MadePotion& potion : made) {
+        Json holders = Json::array();
+        for (const HolderFacts& holder : potion.holders) holders.push_back(holderJson(holder));
+        array.push_back({
+            {"offset", potion.offset},
+            {"refId", filebytes::hex(potion.form.refId, 6)},
+            {"formId", potion.form.formId ? Json(hex8(*potion.form.formId)) : Json(nullptr)},
+            {"timesUsed", potion.timesUsed},
+            {"effects", effectsJson(potion.effects)},
+            {"holders", std::move(holders)},
+        });
     }
-    json.beginArray();
-    for (const MadePotion& potion : *made) {
-        json.beginObject();
-        json.member("offset", potion.offset);
-        json.member("refId", filebytes::hex(potion.form.refId, 6));
-        json.member("formId", when(potion.form.formId.has_value(),
-                                   potion.form.formId ? hex8(*potion.form.formId) : ""));
-        json.member("timesUsed", potion.timesUsed);
-        writeEffects(json, potion.effects);
-        json.key("holders");
-        json.beginArray();
-        for (const HolderFacts& holder : potion.holders) writeHolder(json, holder);
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
+    return array;
 }
 
-void writeChangeForms(JsonWriter& json, const GameSaveInspection* save) {
-    json.key("changeForms");
-    if (save == nullptr || !save->reading.locationsRead) {
-        json.null();
-        return;
-    }
+Json changeFormsJson(const GameSaveInspection* save) {
+    if (save == nullptr || !save->reading.locationsRead) return nullptr;
     const gamesave::ChangeFormItems& items = save->reading.items;
-    json.beginObject();
-    json.member("count", save->reading.locations.changeFormCount);
-    json.member("walked", save->reading.changeFormsWalked);
-    json.member("holdingItemsRead", items.formsRead);
-    json.member("holdingItemsNotRead", items.formsNotRead);
-    json.key("notUnderstood");
-    json.beginArray();
-    for (const gamesave::FormNotUnderstood& form : items.notUnderstood) {
-        json.beginObject();
-        json.member("offset", form.offset);
-        json.member("refId", filebytes::hex(form.refId, 6));
-        json.member("extraType", unsigned{form.extraType});
-        json.member("extraOffset", form.extraOffset);
-        json.endObject();
-    }
-    json.endArray();
-    json.endObject();
+    Json notUnderstood = Json::array();
+    for (const gamesave::FormNotUnderstood& form : items.notUnderstood)
+        notUnderstood.push_back({
+            {"offset", form.offset},
+            {"refId", filebytes::hex(form.refId, 6)},
+            {"extraType", unsigned{form.extraType}},
+            {"extraOffset", form.extraOffset},
+        });
+    return {
+        {"count", save->reading.locations.changeFormCount},
+        {"walked", save->reading.changeFormsWalked},
+        {"holdingItemsRead", items.formsRead},
+        {"holdingItemsNotRead", items.formsNotRead},
+        {"notUnderstood", std::move(notUnderstood)},
+    };
 }
 
 }  // namespace
 
-void writeGameSave(JsonWriter& json, const PairInspection& pair) {
-    json.key("gameSave");
-    json.beginObject();
-    writeFileOnDisk(json, pair.gameSaveFile, gameSaveState(pair), gameSaveStateText(pair));
-    if (!pair.gameSave) {
-        json.endObject();
-        return;
-    }
+Json gameSaveJson(const PairInspection& pair) {
+    Json json = fileOnDiskJson(pair.gameSaveFile, gameSaveState(pair), gameSaveStateText(pair));
+    if (!pair.gameSave) return json;
     const GameSaveInspection& save = *pair.gameSave;
-    json.member("fileSize", save.reading.fileSize);
-    json.member("sound", save.sound());
-    json.member("isSave", save.reading.isSave);
-    json.member("runtime", runtimeName(save.reading.runtime));
-    writeHeader(json, save);
-    writeCodePage(json, save);
-    writeDataFiles(json, save, pair.crossCheck.dataFiles);
-    json.key("createdObjects");
-    json.beginObject();
-    json.member("found", save.reading.createdObjects.found);
-    json.member("decoded", save.reading.createdObjects.decoded);
-    json.endObject();
-    json.member("itemsRead", save.itemsRead());
-    json.member("problemCount", save.reading.problems.size());
-    json.endObject();
+    const DataFileComparison& lists = pair.crossCheck.dataFiles;
+    json["fileSize"] = save.reading.fileSize;
+    json["sound"] = save.sound();
+    json["isSave"] = save.reading.isSave;
+    json["runtime"] = runtimeName(save.reading.runtime);
+    json["header"] = headerJson(save);
+    json["codePage"] = {
+        {"used", static_cast<unsigned>(save.codePage)},
+        {"chosen", static_cast<unsigned>(save.reading.codePage)},
+        {"given", save.codePageGiven},
+    };
+    json["dataFiles"] =
+        save.reading.dataFilesRead ? jsonTexts(save.texts.dataFiles) : Json(nullptr);
+    json["dataFilesAgree"] = lists.compared ? Json(lists.agree) : Json(nullptr);
+    json["dataFileDifference"] = differenceJson(lists);
+    json["createdObjects"] = {
+        {"found", save.reading.createdObjects.found},
+        {"decoded", save.reading.createdObjects.decoded},
+    };
+    json["itemsRead"] = save.itemsRead();
+    json["problemCount"] = save.reading.problems.size();
+    return json;
 }
 
-void writeGameSaveContents(JsonWriter& json, const PairInspection& pair) {
-    writeEnchantments(json, pair);
-    writeOrphans(json, pair.crossCheck);
-    const bool read = pair.gameSave && pair.gameSave->enchantmentsRead() &&
-                      gameSaveState(pair) != FileState::otherRuntime;
-    const GameSaveInspection* save = read ? &*pair.gameSave : nullptr;
-    writePotions(json, "potions", save, save ? &save->potions : nullptr);
-    writePotions(json, "poisons", save, save ? &save->poisons : nullptr);
-    json.key("otherEnchantedItems");
-    if (save == nullptr)
-        json.null();
-    else
-        writeItems(json, save->otherEnchantedItems);
-    writeChangeForms(json, pair.gameSave ? &*pair.gameSave : nullptr);
+void addGameSaveContents(Json& document, const PairInspection& pair) {
+    document["enchantments"] = enchantmentsJson(pair);
+    document["orphanEntries"] = orphansJson(pair.crossCheck);
+    const GameSaveInspection* save = enchantmentsListed(pair) ? &*pair.gameSave : nullptr;
+    document["potions"] = save ? potionsJson(save->potions) : Json(nullptr);
+    document["poisons"] = save ? potionsJson(save->poisons) : Json(nullptr);
+    document["otherEnchantedItems"] = save ? itemsJson(save->otherEnchantedItems) : Json(nullptr);
+    document["changeForms"] = changeFormsJson(pair.gameSave ? &*pair.gameSave : nullptr);
 }
 
 }  // namespace tools

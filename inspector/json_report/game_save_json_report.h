@@ -6,12 +6,12 @@
 #pragma once
 
 #include "inspector/inspection/pair_inspection.h"
-#include "inspector/json_report/json_writer.h"
+#include "inspector/json_report/json_values.h"
 
 namespace tools {
 
-void writeGameSave(JsonWriter& json, const PairInspection& pair);
+Json gameSaveJson(const PairInspection& pair);
 // "enchantments", "orphanEntries", "potions", "poisons", "otherEnchantedItems", "changeForms".
-void writeGameSaveContents(JsonWriter& json, const PairInspection& pair);
+void addGameSaveContents(Json& document, const PairInspection& pair);
 
 }  // namespace tools

@@ -5,7 +5,7 @@
 #include "inspector/inspection/verdict.h"
 #include "inspector/json_report/cosave_json_report.h"
 #include "inspector/json_report/game_save_json_report.h"
-#include "inspector/json_report/json_writer.h"
+#include "inspector/json_report/json_values.h"
 #include "inspector/wording/verdict_words.h"
 
 #ifndef SIGILWARD_VERSION
@@ -15,21 +15,6 @@
 namespace tools {
 
 namespace {
-
-void writeTool(JsonWriter& json) {
-    json.key("tool");
-    json.beginObject();
-    json.member("name", "sigilward-cosave");
-    json.member("version", SIGILWARD_VERSION);
-    json.endObject();
-}
-
-void writeTexts(JsonWriter& json, const char* name, const std::vector<std::string>& texts) {
-    json.key(name);
-    json.beginArray();
-    for (const std::string& text : texts) json.string(text);
-    json.endArray();
-}
 
 const char* warningName(WarningKind kind) {
     switch (kind) {
@@ -45,87 +30,73 @@ const char* warningName(WarningKind kind) {
     return "nameNotUsual";
 }
 
-void writeVerdict(JsonWriter& json, const Verdict& verdict, const VerdictWords& words) {
-    json.key("verdict");
-    json.beginObject();
-    json.member("status", static_cast<unsigned>(verdict.status));
-    json.member("text", words.text);
-    json.member("enchantments", verdict.enchantments);
-    json.member("kept", verdict.kept);
-    json.member("notKept", verdict.notKept);
-    json.member("unknown", verdict.unknown);
-    writeTexts(json, "notes", words.notes);
-    json.key("warnings");
-    json.beginArray();
-    for (const Warning& warning : words.warnings) {
-        json.beginObject();
-        json.member("kind", warningName(warning.kind));
-        json.member("text", warning.text);
-        json.endObject();
-    }
-    json.endArray();
-    json.member("saveText", words.saveText);
-    json.member("listText", words.listText);
-    json.endObject();
-}
-
-void writePair(JsonWriter& json, const PairInspection& pair) {
-    json.key("pair");
-    json.beginObject();
-    const std::optional<std::int64_t> apart = pair.millisecondsApart();
-    json.member("modifiedSecondsApart",
-                apart ? std::optional<std::int64_t>(*apart / 1000) : std::nullopt);
-    json.member("cosaveMayBeStale", pair.cosaveMayBeStale());
-    json.endObject();
-}
-
-void writeProblems(JsonWriter& json, const PairInspection& pair) {
-    json.key("problems");
-    json.beginArray();
-    const auto write = [&](const char* file, const std::vector<filebytes::Problem>& problems) {
-        for (const filebytes::Problem& problem : problems) {
-            json.beginObject();
-            json.member("file", file);
-            json.member("offset", problem.offset);
-            json.member("text", problem.text);
-            json.endObject();
-        }
+Json verdictJson(const Verdict& verdict, const VerdictWords& words) {
+    Json warnings = Json::array();
+    for (const Warning& warning : words.warnings)
+        warnings.push_back({{"kind", warningName(warning.kind)}, {"text", jsonText(warning.text)}});
+    return {
+        {"status", static_cast<unsigned>(verdict.status)},
+        {"text", jsonText(words.text)},
+        {"enchantments", orNull(verdict.enchantments)},
+        {"kept", verdict.kept},
+        {"notKept", verdict.notKept},
+        {"unknown", verdict.unknown},
+        {"notes", jsonTexts(words.notes)},
+        {"warnings", std::move(warnings)},
+        {"saveText", orNull(words.saveText)},
+        {"listText", jsonText(words.listText)},
     };
-    if (pair.gameSave) write("gameSave", pair.gameSave->reading.problems);
-    if (pair.cosave) write("cosave", pair.cosave->problems);
-    json.endArray();
 }
 
-void writeDocument(JsonWriter& json, const PairInspection& pair) {
-    json.beginObject();
-    writeTool(json);
-    json.member("schemaVersion", jsonSchemaVersion);
-    const Verdict verdict = verdictOf(pair);
-    writeVerdict(json, verdict, verdictWords(pair, verdict));
-    writePair(json, pair);
-    writeGameSave(json, pair);
-    writeCosave(json, pair);
-    writeGameSaveContents(json, pair);
-    writeProblems(json, pair);
-    json.endObject();
+Json pairJson(const PairInspection& pair) {
+    const std::optional<std::int64_t> apart = pair.millisecondsApart();
+    return {
+        {"modifiedSecondsApart", apart ? Json(*apart / 1000) : Json(nullptr)},
+        {"cosaveMayBeStale", pair.cosaveMayBeStale()},
+    };
 }
+
+Json problemsJson(const PairInspection& pair) {
+    Json problems = Json::array();
+    const auto add = [&](const char* file, const std::vector<filebytes::Problem>& found) {
+        for (const filebytes::Problem& problem : found)
+            problems.push_back(
+                {{"file", file}, {"offset", problem.offset}, {"text", jsonText(problem.text)}});
+    };
+    if (pair.gameSave) add("gameSave", pair.gameSave->reading.problems);
+    if (pair.cosave) add("cosave", pair.cosave->problems);
+    return problems;
+}
+
+Json document(const PairInspection& pair) {
+    const Verdict verdict = verdictOf(pair);
+    Json json = {
+        {"tool", {{"name", "sigilward-cosave"}, {"version", SIGILWARD_VERSION}}},
+        {"schemaVersion", jsonSchemaVersion},
+        {"verdict", verdictJson(verdict, verdictWords(pair, verdict))},
+        {"pair", pairJson(pair)},
+        {"gameSave", gameSaveJson(pair)},
+        {"cosave", cosaveJson(pair)},
+    };
+    addGameSaveContents(json, pair);
+    json["problems"] = problemsJson(pair);
+    return json;
+}
+
+void print(std::ostream& out, const Json& json) { out << json.dump(2) << '\n'; }
 
 }  // namespace
 
-void printJsonReport(std::ostream& out, const PairInspection& pair) {
-    JsonWriter json(out);
-    writeDocument(json, pair);
-}
+void printJsonReport(std::ostream& out, const PairInspection& pair) { print(out, document(pair)); }
 
 void printJsonReports(std::ostream& out, const std::vector<PairInspection>& pairs, bool asArray) {
     if (!asArray && pairs.size() == 1) {
         printJsonReport(out, pairs.front());
         return;
     }
-    JsonWriter json(out);
-    json.beginArray();
-    for (const PairInspection& pair : pairs) writeDocument(json, pair);
-    json.endArray();
+    Json documents = Json::array();
+    for (const PairInspection& pair : pairs) documents.push_back(document(pair));
+    print(out, documents);
 }
 
 }  // namespace tools

@@ -1,5 +1,7 @@
 #include "inspector/wording/number_text.h"
 
+#include <fmt/compile.h>
+
 #include "inspector/filebytes/hex.h"
 
 namespace tools {
@@ -16,5 +18,8 @@ std::string oneLine(const std::string& name) {
     }
     return text;
 }
+
+// Compiled, the format writes the float alone: not the whole of fmt's run-time formatting.
+std::string floatText(float value) { return fmt::format(FMT_COMPILE("{}"), value); }
 
 }  // namespace tools

@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "inspector/wording/float_text.h"
-
 namespace tools {
 
 // A name from the file on one line: control characters as \xNN, the rest as it is.
 std::string oneLine(const std::string& name);
 
-// Floats: floatText in float_text.h, the one place a float becomes text, for the text report
-// and the JSON alike.
+// The one place a float of the text report becomes text: fmt's shortest digits that read back as
+// the same float, "12.5", "18.379173", "10000000000", "1e+20", "0.0001", "nan".
+std::string floatText(float value);
 
 }  // namespace tools

@@ -1,20 +1,17 @@
-// The report writes floats with its own shortest-digits conversion, as the page's C++ library
-// has no floating-point std::to_chars; wherever the library has one, the two must give the same
-// text for every float.
+// The text report writes each float as the shortest digits that read back as the same float,
+// in the forms a player reads ("12.5", never "12.500000" or "1.25e+01"); over a spread of every
+// float's bit patterns, on Linux and under Wine.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
-#ifndef _WIN32
-#include <thread>
-#endif
 
-#include "inspector/wording/float_text.h"
+#include "inspector/wording/number_text.h"
 
 namespace {
 
@@ -24,47 +21,28 @@ float floatOfBits(std::uint32_t bits) {
     return value;
 }
 
-std::string libraryText(float value) {
-    char digits[64];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, end.ptr);
+// Its digits without sign, point, exponent and the zeros before and after them: "0.0250" has 2.
+int significantDigits(const std::string& text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find('e')))
+        if (c >= '0' && c <= '9') digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return 1;
+    return static_cast<int>(digits.find_last_not_of('0') - first + 1);
 }
 
-// The bit patterns from `first` up to `last`, every `stride`-th, where the two texts differ:
-// at most a few, for the failure message.
-std::vector<std::string> differences(std::uint64_t first, std::uint64_t last,
-                                     std::uint64_t stride) {
-    std::vector<std::string> found;
-    for (std::uint64_t bits = first; bits <= last && found.size() < 5; bits += stride) {
-        const float value = floatOfBits(static_cast<std::uint32_t>(bits));
-        const std::string ours = tools::floatText(value);
-        const std::string library = libraryText(value);
-        if (ours != library)
-            found.push_back(std::to_string(bits) + ": " + ours + " against " + library);
+// Why the float's text is not what the report must write: it reads back as another float, or
+// fewer digits would have read back too.
+std::string faultOf(float value) {
+    const std::string text = tools::floatText(value);
+    if (std::strtof(text.c_str(), nullptr) != value) return text + " reads back as another float";
+    const int digits = significantDigits(text);
+    if (digits > 1) {
+        char fewer[400];  // room for any double in %g
+        std::snprintf(fewer, sizeof fewer, "%.*g", digits - 1, static_cast<double>(value));
+        if (std::strtof(fewer, nullptr) == value) return text + ": " + fewer + " reads back too";
     }
-    return found;
-}
-
-// Spread over the machine's cores; on one under Windows, where Debian's MinGW compilers (win32
-// threads) have no std::thread.
-std::vector<std::string> differencesInParallel(std::uint64_t first, std::uint64_t last,
-                                               std::uint64_t stride) {
-#ifdef _WIN32
-    return differences(first, last, stride);
-#else
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::vector<std::string> > found(threads);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back(
-            [&, t] { found[t] = differences(first + t * stride, last, stride * threads); });
-    std::vector<std::string> all;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers[t].join();
-        all.insert(all.end(), found[t].begin(), found[t].end());
-    }
-    return all;
-#endif
+    return "";
 }
 
 TEST(FloatText, WritesWhatPlayersSeeInTheReport) {
@@ -72,55 +50,39 @@ TEST(FloatText, WritesWhatPlayersSeeInTheReport) {
         float value;
         const char* text;
     } cases[] = {
-        {10.0f, "10"},
+        {10, "10"},
         {12.5f, "12.5"},
         {0.1f, "0.1"},
-        {25.0f, "25"},
-        {1e10f, "1e+10"},
-        {123456789.0f, "123456792"},
-        {0.0001f, "1e-04"},
-        {0.001f, "0.001"},
-        {0.00001f, "1e-05"},
-        {std::numeric_limits<float>::denorm_min(), "1e-45"},
-        {std::numeric_limits<float>::max(), "3.4028235e+38"},
-        {-0.0f, "-0"},
-        {-1.5f, "-1.5"},
-        {std::numeric_limits<float>::infinity(), "inf"},
-        {-std::numeric_limits<float>::infinity(), "-inf"},
-        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {0.25f, "0.25"},
+        {-3, "-3"},
+        {0, "0"},
+        {18.379173f, "18.379173"},
+        {21.362019f, "21.362019"},
+        {1e20f, "1e+20"},
+        {1e10f, "10000000000"},
+        {0.0001f, "0.0001"},
+        {1e-5f, "1e-05"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(tools::floatText(c.value), c.text) << c.text;
-        EXPECT_EQ(tools::floatText(c.value), libraryText(c.value)) << c.text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(tools::floatText(c.value), c.text) << c.text;
+    EXPECT_EQ(tools::floatText(std::nanf("")), "nan");
+    EXPECT_EQ(tools::floatText(INFINITY), "inf");
 }
 
-// Where a float's neighbours below are closer than those above (the first of each power of two),
-// and its last and next-to-first, for every exponent and both signs.
-TEST(FloatText, MatchesTheLibraryAtEveryPowerOfTwo) {
-    std::vector<std::string> found;
-    for (std::uint32_t sign = 0; sign < 2; ++sign)
-        for (std::uint32_t exponent = 0; exponent < 256; ++exponent)
-            for (const std::uint32_t mantissa :
-                 {0u, 1u, 2u, 0x3FFFFFu, 0x400000u, 0x7FFFFEu, 0x7FFFFFu}) {
-                const std::uint32_t bits = sign << 31 | exponent << 23 | mantissa;
-                const std::vector<std::string> here = differences(bits, bits, 1);
-                found.insert(found.end(), here.begin(), here.end());
-            }
-    EXPECT_TRUE(found.empty()) << found.front();
-}
-
-// One float in 2053 (a prime, so the low bits of the mantissa vary too), over all 2^32 patterns.
-TEST(FloatText, MatchesTheLibraryOnASpreadOfAllFloats) {
-    const std::vector<std::string> found = differencesInParallel(0, 0xFFFFFFFFu, 2053);
-    EXPECT_TRUE(found.empty()) << found.front();
-}
-
-// Every float there is: minutes on a machine of many cores, so run by hand
-// (--gtest_also_run_disabled_tests --gtest_filter=*EveryFloat*).
-TEST(FloatText, DISABLED_MatchesTheLibraryOnEveryFloat) {
-    const std::vector<std::string> found = differencesInParallel(0, 0xFFFFFFFFu, 1);
-    EXPECT_TRUE(found.empty()) << found.front();
+// One float in 65537 of all 2^32 patterns (a prime, so the mantissa's low bits vary), and the
+// neighbours of every power of two, where a float's neighbours below are closer than above.
+TEST(FloatText, IsTheShortestTextThatReadsBackOverEveryKindOfFloat) {
+    std::vector<std::string> faults;
+    const auto check = [&](std::uint32_t bits) {
+        const float value = floatOfBits(bits);
+        if (!std::isfinite(value) || faults.size() >= 5) return;
+        if (const std::string fault = faultOf(value); !fault.empty())
+            faults.push_back(std::to_string(bits) + ": " + fault);
+    };
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65537)
+        check(static_cast<std::uint32_t>(bits));
+    for (std::uint32_t high = 0; high < 512; ++high)
+        for (const std::uint32_t low : {0u, 1u, 0x7FFFFFu}) check(high << 23 | low);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,32 +1,19 @@
-// The report's text of a spread of floats, one a line: built by emscripten it writes them with
-// the report's own conversion, on emscripten's C library; built for this machine with
-// SIGILWARD_LIBRARY_TEXT, with its C++ library's std::to_chars. The two must print the same.
+// The report's text of a spread of floats, one a line, from the report's own floatText: built
+// by emscripten into the page's module, and for this machine. The two must print the same, so
+// that the page's report and the program's are one.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#ifdef SIGILWARD_LIBRARY_TEXT
-#include <charconv>
-#else
-#include "inspector/wording/float_text.h"
-#endif
+#include "inspector/wording/number_text.h"
 
 namespace {
-
-std::string text(float value) {
-#ifdef SIGILWARD_LIBRARY_TEXT
-    char digits[64];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-#else
-    return tools::floatText(value);
-#endif
-}
 
 void print(std::uint32_t bits) {
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    std::printf("%08X %s\n", static_cast<unsigned>(bits), text(value).c_str());
+    std::printf("%08X %s\n", static_cast<unsigned>(bits), tools::floatText(value).c_str());
 }
 
 }  // namespace
