@@ -1,19 +1,16 @@
-# The header-only libraries the inspector is written with: nlohmann-json (its JSON), fmt (its
-# floats' digits) and CLI11 (the program's command line), as Debian packages them. MinGW and
+# The header-only libraries the inspector is written with: nlohmann-json (its JSON) and fmt (its
+# floats' digits), as Debian packages them. MinGW and
 # emscripten must not see /usr/include as a whole, which holds the Linux system's headers: each
 # build gets a copy of the library's own headers alone, in its build folder. With Visual Studio
-# they come from the package manager's toolchain (vcpkg's nlohmann-json, fmt and cli11).
-#   sigilward_nlohmann_json, sigilward_fmt, sigilward_cli11   the targets that use them link
+# they come from the package manager's toolchain (vcpkg's nlohmann-json and fmt).
+#   sigilward_nlohmann_json, sigilward_fmt   the targets that use them link
 if(MSVC)
     find_package(nlohmann_json CONFIG REQUIRED)
     find_package(fmt CONFIG REQUIRED)
-    find_package(CLI11 CONFIG REQUIRED)
     add_library(sigilward_nlohmann_json INTERFACE)
     target_link_libraries(sigilward_nlohmann_json INTERFACE nlohmann_json::nlohmann_json)
     add_library(sigilward_fmt INTERFACE)
     target_link_libraries(sigilward_fmt INTERFACE fmt::fmt-header-only)
-    add_library(sigilward_cli11 INTERFACE)
-    target_link_libraries(sigilward_cli11 INTERFACE CLI11::CLI11)
     return()
 endif()
 
@@ -35,4 +32,3 @@ sigilward_header_library(sigilward_nlohmann_json nlohmann/json.hpp nlohmann-json
 sigilward_header_library(sigilward_fmt fmt/format.h libfmt-dev)
 # Header-only: no libfmt to link, in any of the builds.
 target_compile_definitions(sigilward_fmt INTERFACE FMT_HEADER_ONLY)
-sigilward_header_library(sigilward_cli11 CLI/CLI.hpp libcli11-dev)

@@ -21,8 +21,8 @@ set -euo pipefail
 
 profile=${1:-linux}
 packages=(g++-multilib cmake make googletest)
-# The inspector's header-only libraries: its JSON, its floats' digits, its command line.
-packages+=(nlohmann-json3-dev libfmt-dev libcli11-dev)
+# The inspector's header-only libraries: its JSON and its floats' digits.
+packages+=(nlohmann-json3-dev libfmt-dev)
 packages+=(zlib1g-dev:i386)     # the game save reader inflates compressed change forms
 case "$profile" in
     linux) ;;
@@ -30,7 +30,7 @@ case "$profile" in
     wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
     web) packages=(cmake make emscripten node-acorn node-pako python3 nlohmann-json3-dev
-                   libfmt-dev libcli11-dev) ;;
+                   libfmt-dev) ;;
     web-test) packages+=(emscripten node-acorn node-pako python3 chromium chromium-driver
                          python3-selenium) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
