@@ -86,8 +86,17 @@ public:
         if (!readHeader()) return;
         const std::optional<Bytes> records = folderRecords();
         if (!records) return;
-        // Copied: the folder records' window is reused by the reads below.
-        const ByteVector folders(records->begin(), records->end());
+        // Copied: the folder records' window is reused by the reads below. They end where the
+        // first folder's file records start, whatever the count says.
+        ByteVector folders(records->begin(), records->end());
+        if (folders.size() >= folderRecordSize) {
+            const std::uint64_t firstBlock = std::uint64_t{get32(folders, 12)} - fileNamesLength_;
+            const std::uint64_t before = firstBlock - folderRecordsStart_;
+            if (firstBlock >= folderRecordsStart_ && before % folderRecordSize == 0 &&
+                before < folders.size())
+                folders.resize(static_cast<std::size_t>(before));
+        }
+        folderRecordsRead_ = static_cast<std::uint32_t>(folders.size() / folderRecordSize);
         const std::uint64_t wantedHash = onlyFolder ? archiveFolderHash(*onlyFolder) : 0;
         std::size_t fileIndex = 0;
         struct Named {
@@ -240,8 +249,8 @@ private:
         const bool folderNames = (index_.flags & folderNamesFlag) != 0;
         const std::uint64_t namesAt =
             std::uint64_t{folderRecordsStart_} +
-            std::uint64_t{index_.folderCount} * folderRecordSize +
-            (folderNames ? std::uint64_t{index_.folderCount} + folderNamesLength_ : 0) +
+            std::uint64_t{folderRecordsRead_} * folderRecordSize +
+            (folderNames ? std::uint64_t{folderRecordsRead_} + folderNamesLength_ : 0) +
             std::uint64_t{index_.fileCount} * fileRecordSize;
         if (namesAt > size || fileNamesLength_ > size - namesAt) {
             report(index_.problems, 28, ProblemKind::doesNotFit,
@@ -282,6 +291,7 @@ private:
     std::uint32_t folderRecordsStart_ = 0;
     std::uint32_t folderNamesLength_ = 0;
     std::uint32_t fileNamesLength_ = 0;
+    std::uint32_t folderRecordsRead_ = 0;
 };
 
 }  // namespace

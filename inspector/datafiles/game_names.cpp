@@ -134,9 +134,12 @@ private:
         const auto add = [&](const std::string& fileName) {
             const std::string lower = lowerAscii(fileName);
             if (!lower.starts_with(prefix) || !lower.ends_with(".strings")) return;
-            const std::string language =
-                fileName.substr(prefix.size(), fileName.size() - prefix.size() - 8);
+            // Archives write their names in lower case: "Russian", as the ini writes it.
+            std::string language =
+                lowerAscii(fileName.substr(prefix.size(), fileName.size() - prefix.size() - 8));
             if (language.empty()) return;
+            if (language[0] >= 'a' && language[0] <= 'z')
+                language[0] = static_cast<char>(language[0] - 'a' + 'A');
             for (const std::string& known : found)
                 if (lowerAscii(known) == lowerAscii(language)) return;
             found.push_back(language);

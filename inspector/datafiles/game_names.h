@@ -62,10 +62,10 @@ enum class LanguageFrom {
 };
 
 struct Options {
-    std::optional<std::string> language;  // "English", "German"; none: told from the tables
+    std::optional<std::string> language{};  // "English", "German"; none: told from the tables
     // The archives the game loads before the plug-ins' own, in order; none: the game's default
     // lists.
-    std::optional<std::vector<std::string>> archives;
+    std::optional<std::vector<std::string>> archives{};
 };
 Options optionsFromIni(const GameIni& ini);
 

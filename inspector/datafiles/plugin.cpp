@@ -60,7 +60,7 @@ std::string zeroTerminated(Bytes field) {
 struct Place {
     std::uint64_t fileOffset;
     bool inflated;
-    std::size_t at;  // in the record's (inflated) data
+    std::size_t at;  // of the subrecord's header, in the record's (inflated) data
 
     std::uint64_t offset() const { return inflated ? fileOffset : fileOffset + at; }
     std::string words() const {
@@ -110,7 +110,7 @@ void walkSubrecords(Bytes data, std::uint64_t dataOffset, bool inflated, const s
                        "expected 4 bytes in an XXXX subrecord of " + owner + here.words() +
                            ", found " + byteCount(size));
         } else {
-            use(Field{type, bytes, place(start)});
+            use(Field{type, bytes, here});
         }
         at = start + static_cast<std::size_t>(size);
     }

@@ -10,8 +10,8 @@ namespace {
 
 // Form ids as each file writes them: Skyrim.esm has no masters, so its own index is 00;
 // Dragonborn.esm's masters are Skyrim.esm and Update.esm, so its own index is 02.
-constexpr std::uint32_t fireDamage = 0x0004605A, frostDamage = 0x0004605B,
-                        shockDamage = 0x0004605C, fortifyOneHanded = 0x0007A0FF;
+constexpr std::uint32_t fireDamage = 0x0004605A, frostDamage = 0x0004605B, shockDamage = 0x0004605C,
+                        fortifyOneHanded = 0x0007A0FF;
 constexpr std::uint32_t fortifyOneHandedEnchantment = 0x0007A0F5;
 constexpr std::uint32_t fireDamageEnchantment = 0x0010FB95;
 constexpr std::uint32_t ironSword = 0x00012EB7, goldRing = 0x0001CF2B;
@@ -36,8 +36,8 @@ const Texts& textsIn(const std::string& language) {
           "50% chance for the target to take <mag> points of frost damage.",
           "50% chance for the target to take <mag> points of shock damage."}},
         {"German",
-         {"Feuerschaden", "Frostschaden", "Schockschaden", "Einhändig verstärken",
-          "Chaosschaden", "Eisenschwert", "Goldring", "Verbrennt das Ziel für <mag> Punkte.",
+         {"Feuerschaden", "Frostschaden", "Schockschaden", "Einhändig verstärken", "Chaosschaden",
+          "Eisenschwert", "Goldring", "Verbrennt das Ziel für <mag> Punkte.",
           "Das Ziel erleidet <mag> Punkte Frostschaden an Gesundheit und Ausdauer.",
           "Das Ziel erleidet <mag> Punkte Schockschaden an Gesundheit und halb so viel an "
           "Magie.",

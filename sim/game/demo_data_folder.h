@@ -13,16 +13,16 @@
 namespace sim {
 
 enum class DemoTexts {
-    inPlugins,         // not localized: the names in the records
-    looseTables,       // localized, the tables in Strings/
-    inArchives,        // localized, Skyrim's and Update's tables in Skyrim - Interface.bsa,
-                       // each DLC's in its own archive (compressed)
+    inPlugins,    // not localized: the names in the records
+    looseTables,  // localized, the tables in Strings/
+    inArchives,   // localized, Skyrim's and Update's tables in Skyrim - Interface.bsa,
+                  // each DLC's in its own archive (compressed)
 };
 
 struct DemoDataFolderOptions {
     DemoTexts texts = DemoTexts::inArchives;
     std::string language = "English";  // "English", "German" or "Russian"
-    bool renamingPlugin = false;        // adds demoRenamingPlugin after the masters
+    bool renamingPlugin = false;       // adds demoRenamingPlugin after the masters
 };
 
 inline constexpr const char* demoRenamingPlugin = "Sigilward Demo Renames.esp";

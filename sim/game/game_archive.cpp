@@ -47,10 +47,14 @@ std::uint64_t tes4Hash(std::string_view stem, std::string_view extension) {
         low |= static_cast<std::uint32_t>(n) << 16;
         low |= static_cast<std::uint32_t>(static_cast<unsigned char>(stem[0])) << 24;
     }
-    if (extension == ".kf") low |= 0x80;
-    else if (extension == ".nif") low |= 0x8000;
-    else if (extension == ".dds") low |= 0x8080;
-    else if (extension == ".wav") low |= 0x80000000;
+    if (extension == ".kf")
+        low |= 0x80;
+    else if (extension == ".nif")
+        low |= 0x8000;
+    else if (extension == ".dds")
+        low |= 0x8080;
+    else if (extension == ".wav")
+        low |= 0x80000000;
     std::uint32_t high = n > 3 ? rolling(stem.substr(1, n - 3)) : 0;
     high += rolling(extension);
     return static_cast<std::uint64_t>(high) << 32 | low;
@@ -123,8 +127,7 @@ FileBytes encodeArchive(const ArchiveContents& archive) {
     std::vector<std::size_t> fileRecordAt;
     std::size_t f = 0;
     for (const auto& [hash, folder] : folders) {
-        put32At(out, folderOffsetAt[f++],
-                static_cast<std::uint32_t>(out.size()) + fileNamesLength);
+        put32At(out, folderOffsetAt[f++], static_cast<std::uint32_t>(out.size()) + fileNamesLength);
         out.push_back(static_cast<std::uint8_t>(folder.first.size() + 1));
         out.insert(out.end(), folder.first.begin(), folder.first.end());
         out.push_back(0);
@@ -153,7 +156,8 @@ FileBytes encodeArchive(const ArchiveContents& archive) {
             const FileBytes data = compressed ? packed(entry.file->bytes) : entry.file->bytes;
             out.insert(out.end(), data.begin(), data.end());
             const auto size = static_cast<std::uint32_t>(out.size() - start);
-            put32At(out, fileRecordAt[r], size | (entry.file->otherCompression ? otherCompressionBit : 0));
+            put32At(out, fileRecordAt[r],
+                    size | (entry.file->otherCompression ? otherCompressionBit : 0));
             put32At(out, fileRecordAt[r] + 4, static_cast<std::uint32_t>(start));
             ++r;
         }

@@ -287,7 +287,7 @@ DataRecord& PluginBuilder::addPotion(std::uint32_t formId, const std::string& ed
     record.fields.push_back(bytesField("OBND", FileBytes(12, 0)));
     record.fields.push_back(lstring("FULL", name));
     FileBytes enit(20, 0);
-    put32At(enit, 0, 25);                         // value
+    put32At(enit, 0, 25);                        // value
     put32At(enit, 4, poison ? 0x00020000 : 0u);  // flags: poison
     record.fields.push_back(bytesField("ENIT", enit));
     putEffects(record, effects);
@@ -302,9 +302,12 @@ void PluginBuilder::addOtherGroup(const std::string& label, std::size_t records,
     for (std::size_t i = 0; i < filler.size(); ++i)
         filler[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % 61);
     for (std::size_t i = 0; i < records; ++i) {
-        DataRecord record{label, static_cast<std::uint32_t>(0x00100000 + i), 0, false,
-                          {textField("EDID", label + std::to_string(i)),
-                           bytesField("DATA", filler)}};
+        DataRecord record{
+            label,
+            static_cast<std::uint32_t>(0x00100000 + i),
+            0,
+            false,
+            {textField("EDID", label + std::to_string(i)), bytesField("DATA", filler)}};
         record.compressed = compressedEvery != 0 && i % compressedEvery == 0;
         other.records.push_back(std::move(record));
     }

@@ -9,9 +9,8 @@ Each line: file, kind of line, then its columns (tab-separated):
     group   file  label  offset  size                      every top group, in file order
     record  file  type  form id  editor id  named  name  details
                                                         every MGEF, ENCH, WEAP, ARMO and ALCH
-    archive file  folder  name  size  compressed  hash-matches  data-sha256
+    archive file  folder  name  size  compressed  hash-matches  data-adler32
 """
-import hashlib
 import struct
 import sys
 import zlib
@@ -163,7 +162,7 @@ def list_archive(name, out):
         out.append(("archive", name, folder, file_name, str(len(stored)),
                     "yes" if compressed else "no",
                     "yes" if file_hash == tes4_hash(stem, ext) else "no",
-                    hashlib.sha256(stored).hexdigest()))
+                    "%08X" % zlib.adler32(stored)))
 
 
 def main():
