@@ -193,6 +193,15 @@ private:
                        byteCount(fileNamesLength_));
             return false;
         }
+        // Each folder's file records follow the last one's: none are read twice, and the files
+        // read never outnumber what the archive can hold.
+        if (blockAt < nextBlockAt_) {
+            report(index_.problems, recordAt + 12, ProblemKind::doesNotFit,
+                   "expected a folder's file records at or after byte " + number(nextBlockAt_) +
+                       ", after the folder's before it, found offset " + number(offset) +
+                       " less the names' " + byteCount(fileNamesLength_));
+            return false;
+        }
         std::uint64_t at = blockAt;
         std::string folder;
         if ((index_.flags & folderNamesFlag) != 0) {
@@ -237,8 +246,10 @@ private:
             file.size = sizeField & sizeMask;
             file.offset = get32(record, 12);
             file.compressed = compressedByDefault != ((sizeField & compressionToggle) != 0);
+            file.recordOffset = at + std::uint64_t{i} * fileRecordSize;
             index_.files.push_back(std::move(file));
         }
+        nextBlockAt_ = at + recordsSize;
         return true;
     }
 
@@ -292,6 +303,7 @@ private:
     std::uint32_t folderNamesLength_ = 0;
     std::uint32_t fileNamesLength_ = 0;
     std::uint32_t folderRecordsRead_ = 0;
+    std::uint64_t nextBlockAt_ = 0;
 };
 
 }  // namespace
@@ -332,7 +344,7 @@ std::optional<ByteVector> readArchiveFile(FileReads& reads, const ArchiveIndex& 
     const std::uint64_t size = reads.size();
     const std::string words = "the data of " + file.folder + "\\" + file.name;
     if (file.offset > size || file.size > size - file.offset) {
-        report(problems, file.offset, ProblemKind::doesNotFit,
+        report(problems, file.recordOffset + 8, ProblemKind::doesNotFit,
                "expected " + words + " (" + byteCount(file.size) + " from byte " +
                    number(file.offset) + ") inside the archive's " + byteCount(size));
         return std::nullopt;

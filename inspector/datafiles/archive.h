@@ -35,6 +35,7 @@ struct ArchiveFile {
     std::uint32_t size = 0;    // of the data as stored, the embedded name included
     std::uint32_t offset = 0;  // of the data, in the archive
     bool compressed = false;
+    std::uint64_t recordOffset = 0;  // of its file record, in the archive
 };
 
 struct ArchiveIndex {

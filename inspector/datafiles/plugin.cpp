@@ -20,7 +20,6 @@ using filebytes::get32;
 constexpr std::size_t recordHeaderSize = 24;
 constexpr std::size_t groupHeaderSize = 24;
 constexpr std::size_t subrecordHeaderSize = 6;
-constexpr std::uint32_t headerType = typeCode("TES4");
 constexpr std::uint32_t groupType = typeCode("GRUP");
 constexpr std::uint32_t longSizeType = typeCode("XXXX");
 constexpr std::uint32_t masterFlag = 0x1;
@@ -34,7 +33,12 @@ constexpr std::uint64_t inflateRatioLimit = 1032;
 constexpr std::uint64_t largestInflatedRecord = 64u << 20;
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
-std::string quotedType(std::uint32_t code) { return "\"" + typeName(code) + "\""; }
+std::string quotedType(std::uint32_t code) {
+    std::string text = typeName(code);
+    text.insert(text.begin(), '"');
+    text += '"';
+    return text;
+}
 
 // Every problem of a plug-in goes through here, with its kind.
 void report(std::vector<Problem>& problems, std::uint64_t offset, ProblemKind kind,

@@ -65,9 +65,10 @@ FileBytes packed(const FileBytes& data) {
     FileBytes stream(size);
     compress2(stream.data(), &size, data.data(), static_cast<uLong>(data.size()), 9);
     stream.resize(size);
-    FileBytes out;
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), stream.begin(), stream.end());
+    // Sized first: GCC 12 takes an append to a vector just made for one that overflows.
+    FileBytes out(4 + stream.size());
+    put32At(out, 0, static_cast<std::uint32_t>(data.size()));
+    std::copy(stream.begin(), stream.end(), out.begin() + 4);
     return out;
 }
 
@@ -105,8 +106,7 @@ FileBytes encodeArchive(const ArchiveContents& archive) {
     const std::uint32_t flags = folderNames | fileNames |
                                 (archive.compressed ? compressedArchive : 0) |
                                 (archive.embeddedNames ? embedded : 0);
-    FileBytes out;
-    out.insert(out.end(), {'B', 'S', 'A', 0});
+    FileBytes out = {'B', 'S', 'A', 0};
     put32(out, version);
     put32(out, headerSize);
     put32(out, flags);

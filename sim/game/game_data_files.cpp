@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,10 +69,11 @@ void putRecord(FileBytes& out, const DataRecord& record) {
     for (const DataField& field : record.fields) putField(data, field);
     std::uint32_t flags = record.flags;
     if (record.compressed) {
-        FileBytes packed;
-        put32(packed, static_cast<std::uint32_t>(data.size()));
         const FileBytes stream = deflated(data);
-        packed.insert(packed.end(), stream.begin(), stream.end());
+        // Sized first: GCC 12 takes an append to a vector just made for one that overflows.
+        FileBytes packed(4 + stream.size());
+        put32At(packed, 0, static_cast<std::uint32_t>(data.size()));
+        std::copy(stream.begin(), stream.end(), packed.begin() + 4);
         data = std::move(packed);
         flags |= compressedFlag;
     }

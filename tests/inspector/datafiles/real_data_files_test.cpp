@@ -83,9 +83,14 @@ std::string details(const GameForm& form) {
         for (std::size_t i = 0; i < form.effects.size(); ++i) {
             char magnitude[32];
             std::snprintf(magnitude, sizeof magnitude, "%g", form.effects[i].magnitude);
-            text += (i ? "," : "") + hex8(form.effects[i].baseEffect) + ":" + magnitude + ":" +
-                    std::to_string(form.effects[i].area) + ":" +
-                    std::to_string(form.effects[i].duration);
+            if (i != 0) text += ',';
+            text += hex8(form.effects[i].baseEffect);
+            text += ':';
+            text += magnitude;
+            text += ':';
+            text += std::to_string(form.effects[i].area);
+            text += ':';
+            text += std::to_string(form.effects[i].duration);
         }
         if (type == "ALCH")
             text +=
