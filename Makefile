@@ -52,10 +52,11 @@ bench: web
 	@scripts/ensure-packages.sh web-test
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim --parallel $(JOBS) \
-		--target capture_bench save_files_bench write_bench_saves sigilward-cosave \
+		--target capture_bench save_files_bench data_files_bench write_bench_saves sigilward-cosave \
 		-- --no-print-directory
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
+	build/linux-sim/bench/data_files_bench
 	mkdir -p $(BENCH_SAVES)
 	build/linux-sim/bench/write_bench_saves $(BENCH_SAVES)
 	/usr/bin/python3 bench/page_bench.py build/web/sigilward-cosave.html \

@@ -149,6 +149,14 @@ FileBytes encodePlugin(const PluginFile& plugin) {
     return out;
 }
 
+FileBytes encodePluginHeader(const PluginFile& plugin) { return headerRecord(plugin); }
+
+FileBytes encodeTopGroup(const DataGroup& group) {
+    FileBytes out;
+    putGroup(out, group);
+    return out;
+}
+
 DataField textField(const std::string& type, const std::string& bytes) {
     FileBytes data(bytes.begin(), bytes.end());
     data.push_back(0);

@@ -51,6 +51,10 @@ struct PluginFile {
 };
 
 FileBytes encodePlugin(const PluginFile& plugin);
+// The same in parts, for a plug-in too big to hold twice: the TES4 record (counting the records
+// of `plugin.groups`), then each top group.
+FileBytes encodePluginHeader(const PluginFile& plugin);
+FileBytes encodeTopGroup(const DataGroup& group);
 
 DataField textField(const std::string& type, const std::string& bytes);  // zero-terminated
 DataField numberField(const std::string& type, std::uint32_t value);
