@@ -1,5 +1,6 @@
 #include "inspector/datafiles/game_names.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,10 +73,11 @@ public:
     }
 
 private:
-    // The save's files that are in the folder, each once, at its first place in the list.
+    // The save's files that are in the folder, each once, at its first place in the list. Index
+    // FF is the forms made in play: the game loads no more than 255 files.
     void openPlugins() {
         std::unordered_set<std::string> seen;
-        for (std::size_t i = 0; i < saveDataFiles_.size(); ++i) {
+        for (std::size_t i = 0; i < std::min<std::size_t>(saveDataFiles_.size(), 0xFF); ++i) {
             const std::string& name = saveDataFiles_[i];
             if (!seen.insert(pathKey(name)).second) continue;
             loadIndexOf_.emplace(pathKey(name), static_cast<std::uint32_t>(i));
@@ -228,7 +230,7 @@ private:
     void readRecords() {
         for (std::size_t p = 0; p < plugins_.size(); ++p) {
             Plugin& plugin = plugins_[p];
-            if (!plugin.layout.walked) continue;
+            if (!plugin.layout.walked || !plugin.layout.isPlugin) continue;
             names_.filesRead.push_back(plugin.name);
             std::vector<PluginRecord> records =
                 readNamedGroups(*plugin.reads, plugin.layout, plugin.problems);
