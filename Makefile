@@ -52,17 +52,19 @@ bench: web
 	@scripts/ensure-packages.sh web-test
 	cmake --preset linux-sim >/dev/null
 	cmake --build --preset linux-sim --parallel $(JOBS) \
-		--target capture_bench save_files_bench write_bench_saves sigilward-cosave \
+		--target capture_bench save_files_bench data_files_bench write_bench_saves sigilward-cosave \
 		-- --no-print-directory
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
+	build/linux-sim/bench/data_files_bench
 	mkdir -p $(BENCH_SAVES)
 	build/linux-sim/bench/write_bench_saves $(BENCH_SAVES)
 	/usr/bin/python3 bench/page_bench.py build/web/sigilward-cosave.html \
 		build/linux-sim/inspector/sigilward-cosave $(BENCH_SAVES)
 
 # Fuzzes the co-save load through the plug-in for FUZZ_SECONDS (default ten minutes), or one of
-# the inspector's readers with FUZZER=gamesave_reader_fuzzer or cosave_reader_fuzzer; what it
+# the inspector's readers with FUZZER=gamesave_reader_fuzzer, cosave_reader_fuzzer or
+# datafile_reader_fuzzer; what it
 # finds stays in build/linux-fuzz: new inputs in the fuzzer's corpus folder there, a failing one
 # as crash-* or timeout-*.
 FUZZ_SECONDS ?= 600
@@ -73,9 +75,11 @@ FUZZ_FOUND_gamesave_reader_fuzzer = build/linux-fuzz/gamesave_reader_fuzzer-corp
 FUZZ_SEEDS_gamesave_reader_fuzzer = tests/fuzz/gamesave_reader_corpus
 FUZZ_FOUND_cosave_reader_fuzzer = build/linux-fuzz/cosave_reader_fuzzer-corpus
 FUZZ_SEEDS_cosave_reader_fuzzer = tests/fuzz/corpus
+FUZZ_FOUND_datafile_reader_fuzzer = build/linux-fuzz/datafile_reader_fuzzer-corpus
+FUZZ_SEEDS_datafile_reader_fuzzer = tests/fuzz/datafile_reader_corpus
 fuzz:
 	@test -n "$(FUZZ_SEEDS_$(FUZZER))" || \
-		{ echo "FUZZER is cosave_load_fuzzer, gamesave_reader_fuzzer or cosave_reader_fuzzer"; exit 2; }
+		{ echo "FUZZER is cosave_load_fuzzer, gamesave_reader_fuzzer, cosave_reader_fuzzer or datafile_reader_fuzzer"; exit 2; }
 	@scripts/ensure-packages.sh fuzz
 	cmake --preset linux-fuzz >/dev/null
 	cmake --build --preset linux-fuzz --parallel $(JOBS) --target $(FUZZER) -- --no-print-directory

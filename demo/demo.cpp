@@ -19,6 +19,7 @@
 
 #include "inspector/cosave/format.h"
 #include "sim/base/platform.h"
+#include "sim/game/demo_data_folder.h"
 #include "sim/scenario.h"
 
 extern char** environ;
@@ -271,8 +272,12 @@ int playWholeRoad(const char* self, const std::string& folder) {
     sim::platform::removeFolderTree(folder);
     mkdir(folder.c_str(), 0755);
     sim::platform::setHomeFolder(folder);
+    // The game's own files, which name what the saves hold only by form id: the masters of the
+    // load order, their English texts in string tables inside the archives, as the game has them.
+    const bool dataWritten = sim::writeDataFolder(folder + "/Data", sim::demoDataFolder({}));
     std::cout << "Sigilward in the simulated game.\nSession folder (the player's home): " << folder
               << "\nSigilward's log: Documents/My Games/Skyrim/Logs/Sigilward.log in it\n"
+              << (dataWritten ? "The game's Data folder: Data in it\n" : "")
               << "\n== Starting the plug-in in hosts it refuses ==\n";
     showRefusals();
 

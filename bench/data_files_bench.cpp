@@ -1,0 +1,209 @@
+// What reading the names of a modded game's Data folder costs, beside its floor: walking every
+// plug-in's top-group headers, reading the named groups' and the string table's bytes and
+// inflating the same compressed records, which the names cannot be had without, and nothing
+// more, timed in the same run, turn about. Then the peak of resident memory while reading: the
+// named groups are a few megabytes of a 250 MB master, and only about that should be held.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/big_data_folder.h"
+#include "bench/timing.h"
+#include "inspector/datafiles/disk_folder.h"
+#include "inspector/datafiles/game_names.h"
+#include "inspector/datafiles/held_ranges_folder.h"
+#include "sim/base/platform.h"
+
+namespace {
+
+using bench::median;
+using bench::nanosecondsOf;
+using bench::verdict;
+
+constexpr double ratioGoal = 1.5;
+constexpr int runs = 15;
+
+std::uint32_t number32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool isNamed(const std::uint8_t* label) {
+    const std::string name(reinterpret_cast<const char*>(label), 4);
+    return name == "MGEF" || name == "ENCH" || name == "WEAP" || name == "ARMO" || name == "ALCH";
+}
+
+// The floor of one plug-in: its header record and top-group headers, its named groups' bytes,
+// its compressed records there inflated. Gives the bytes inflated and read.
+std::uint64_t floorOfPlugin(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    std::uint64_t kept = 0;
+    std::uint8_t header[24];
+    std::uint64_t at = 0;
+    std::vector<std::uint8_t> group, inflated;
+    if (std::fread(header, 1, 24, file) == 24) at = 24 + number32(header + 4);
+    while (fseeko(file, static_cast<off_t>(at), SEEK_SET) == 0 &&
+           std::fread(header, 1, 24, file) == 24) {
+        const std::uint32_t size = number32(header + 4);
+        if (size < 24) break;
+        if (isNamed(header + 8)) {
+            group.resize(size - 24);
+            if (std::fread(group.data(), 1, group.size(), file) != group.size()) break;
+            kept += group.size();
+            for (std::size_t r = 0; r + 24 <= group.size();) {
+                const std::uint32_t dataSize = number32(&group[r + 4]);
+                if ((number32(&group[r + 8]) & 0x00040000) != 0) {
+                    inflated.resize(number32(&group[r + 24]));
+                    uLongf length = static_cast<uLongf>(inflated.size());
+                    uncompress(inflated.data(), &length, &group[r + 28], dataSize - 4);
+                    kept += length;
+                }
+                r += 24 + dataSize;
+            }
+        }
+        at += size;
+    }
+    std::fclose(file);
+    return kept;
+}
+
+std::uint64_t floorOfFolder(const std::string& folder, const bench::BigDataFolder& data) {
+    std::uint64_t kept = 0;
+    for (const std::string& name : data.loadOrder) kept += floorOfPlugin(folder + "/" + name);
+    std::ifstream table(folder + "/Strings/Skyrim_English.STRINGS", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(table)),
+                                  std::istreambuf_iterator<char>());
+    return kept + bytes.size();
+}
+
+std::size_t readNames(const std::string& folder, const bench::BigDataFolder& data) {
+    datafiles::DiskFolder disk(folder);
+    const datafiles::GameNames names =
+        datafiles::readGameNames(disk, data.loadOrder, {.language = "English"});
+    return names.complete && names.problems.empty() ? names.forms.size() : 0;
+}
+
+// In kB, from /proc/self/status.
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// As the page in the browser reads: each round fetches the ranges the last run needed.
+struct PageRounds {
+    int rounds = 0;
+    std::uint64_t fetched = 0;
+    std::size_t forms = 0;
+};
+PageRounds readInRounds(const std::string& folder, const bench::BigDataFolder& data) {
+    datafiles::DiskFolder disk(folder);
+    datafiles::HeldRangesFolder held;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file(error))
+            held.addFile(fs::relative(entry.path(), folder, error).generic_string(),
+                         entry.file_size(error));
+    PageRounds page;
+    for (page.rounds = 1; page.rounds < 1000; ++page.rounds) {
+        const datafiles::GameNames names =
+            datafiles::readGameNames(held, data.loadOrder, {.language = "English"});
+        if (names.complete) {
+            page.forms = names.forms.size();
+            break;
+        }
+        for (const datafiles::NeededRange& range : names.needed) {
+            std::unique_ptr<datafiles::FileSource> file = disk.open(range.file);
+            if (!file) return page;
+            std::optional<datafiles::ByteVector> bytes =
+                file->read(range.offset, static_cast<std::size_t>(range.length));
+            if (!bytes) return page;
+            page.fetched += bytes->size();
+            held.give(range.file, range.offset, std::move(*bytes));
+        }
+    }
+    return page;
+}
+
+// The child the memory is measured in, started fresh so that nothing of writing the folder is
+// resident: "<resident at its start> <peak at its end> <forms>", in kB.
+int measureMemory(const std::string& folder) {
+    const long start = statusKilobytes("VmRSS:");
+    bench::BigDataFolder data;
+    data.loadOrder = bench::bigDataFolderLoadOrder();
+    const std::size_t forms = readNames(folder, data);
+    std::printf("%ld %ld %zu\n", start, statusKilobytes("VmHWM:"), forms);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--memory") return measureMemory(argv[2]);
+    const std::string root = sim::platform::createTempFolder();
+    const std::string folder = root + "/Data";
+    const bench::BigDataFolder data = bench::writeBigDataFolder(folder);
+    std::printf(
+        "Data folder: %zu plug-ins, %.1f MB; named groups and string table %.1f MB, the "
+        "largest group %.1f MB\n",
+        data.loadOrder.size(), static_cast<double>(data.bytes) / 1048576.0,
+        static_cast<double>(data.namedBytes) / 1048576.0,
+        static_cast<double>(data.largestNamedGroup) / 1048576.0);
+
+    // The floor warms the page cache for both.
+    std::uint64_t kept = floorOfFolder(folder, data);
+    const std::size_t forms = readNames(folder, data);
+    if (forms == 0) std::printf("(no names read, or the folder has a problem)\n");
+    std::vector<double> readings, floors;
+    std::size_t read = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto reading = [&] { read += readNames(folder, data); };
+        const auto floor = [&] { kept += floorOfFolder(folder, data); };
+        if (run % 2 == 0) {
+            readings.push_back(nanosecondsOf(reading));
+            floors.push_back(nanosecondsOf(floor));
+        } else {
+            floors.push_back(nanosecondsOf(floor));
+            readings.push_back(nanosecondsOf(reading));
+        }
+    }
+    const PageRounds page = readInRounds(folder, data);
+    long start = 0, peak = 0;
+    std::size_t measuredForms = 0;
+    const std::string child = std::string(argv[0]) + " --memory '" + folder + "'";
+    if (std::FILE* pipe = popen(child.c_str(), "r")) {
+        if (std::fscanf(pipe, "%ld %ld %zu", &start, &peak, &measuredForms) != 3) peak = 0;
+        pclose(pipe);
+    }
+    sim::platform::removeFolderTree(root);
+    if (kept == 0 || read != forms * runs || measuredForms != forms || page.forms != forms)
+        std::printf("(the floor or a reading read nothing)\n");
+
+    const double ratio = median(readings) / median(floors);
+    std::printf("\n%-34s %10s %12s %12s %7s %6s\n", "the Data folder's names (median)", "forms",
+                "read", "floor", "ratio", "goal");
+    std::printf("%-34s %10zu %9.2f ms %9.2f ms %7.2f %6.1f  %s\n", "readGameNames, 250 MB master",
+                forms, median(readings) * 1e-6, median(floors) * 1e-6, ratio, ratioGoal,
+                verdict(ratio, ratioGoal));
+    std::printf(
+        "peak resident memory of a process reading the names: %.1f MB, %.1f MB above its "
+        "start (the named groups and the table: %.1f MB, the largest group %.1f MB)\n",
+        static_cast<double>(peak) / 1024.0, static_cast<double>(peak - start) / 1024.0,
+        static_cast<double>(data.namedBytes) / 1048576.0,
+        static_cast<double>(data.largestNamedGroup) / 1048576.0);
+    std::printf(
+        "read as the page reads, fetching what each run needs: %d runs, %.1f MB fetched of the "
+        "folder's %.1f MB\n",
+        page.rounds, static_cast<double>(page.fetched) / 1048576.0,
+        static_cast<double>(data.bytes) / 1048576.0);
+    return 0;
+}

@@ -1,0 +1,22 @@
+// The Data folder on the disk, read with the C library's files by 64-bit offsets. Names are
+// UTF-8 in the program; Windows opens them as UTF-16 and finds them case-insensitively itself,
+// elsewhere each folder is searched for the name in another case when it is not there as given.
+#pragma once
+
+#include <string>
+
+#include "inspector/datafiles/sources.h"
+
+namespace datafiles {
+
+class DiskFolder : public Folder {
+public:
+    explicit DiskFolder(std::string root) : root_(std::move(root)) {}
+    std::unique_ptr<FileSource> open(std::string_view path) override;
+    std::vector<std::string> list(std::string_view subfolder) override;
+
+private:
+    std::string root_;  // UTF-8
+};
+
+}  // namespace datafiles
