@@ -1,5 +1,8 @@
 #include "inspector/inspection/game_save_inspection.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -44,47 +47,49 @@ std::optional<names::FormKey> keyOf(const FormFacts& form) {
     return names::FormKey{form.dataFile, *form.formId & 0xFFFFFF};
 }
 
-std::vector<EffectFacts> effectFacts(const GameSaveInspection& save,
+std::vector<EffectFacts> effectFacts(const GameSaveInspection& save, const FormNames& names,
                                      const gamesave::CreatedObject& object) {
     std::vector<EffectFacts> effects;
     for (const gamesave::Effect& effect : object.effects) {
-        EffectFacts facts{effect, formFacts(save, effect.baseEffect), nullptr};
-        if (const auto key = keyOf(facts.baseEffect)) facts.known = names::knownEffect(*key);
+        EffectFacts facts{effect, formFacts(save, effect.baseEffect), std::nullopt};
+        const auto key = keyOf(facts.baseEffect);
+        facts.named = names.effect(facts.baseEffect.formId.value_or(0), key ? &*key : nullptr);
         effects.push_back(std::move(facts));
     }
     return effects;
 }
 
-CreatedFacts createdFacts(const GameSaveInspection& save, const gamesave::CreatedObject& object) {
+CreatedFacts createdFacts(const GameSaveInspection& save, const FormNames& names,
+                          const gamesave::CreatedObject& object) {
     return {object.offset, formFacts(save, object.refId), object.timesUsed,
-            effectFacts(save, object)};
+            effectFacts(save, names, object)};
 }
 
-std::optional<std::string> nameByEffects(const std::vector<EffectFacts>& effects) {
-    std::vector<names::FormKey> keys;
-    for (const EffectFacts& effect : effects) {
-        const auto key = keyOf(effect.baseEffect);
-        if (!key) return std::nullopt;
-        keys.push_back(*key);
-    }
-    return names::enchantmentName(keys);
+std::optional<Named> nameByEffects(const FormNames& names,
+                                   const std::vector<EffectFacts>& effects) {
+    std::vector<FormNames::EffectForm> forms;
+    for (const EffectFacts& effect : effects)
+        forms.push_back({effect.baseEffect.formId.value_or(0), keyOf(effect.baseEffect)});
+    return names.enchantment(forms);
 }
 
-ItemFacts itemFacts(const GameSaveInspection& save, const gamesave::EnchantedItem& item) {
+ItemFacts itemFacts(const GameSaveInspection& save, const FormNames& names,
+                    const gamesave::EnchantedItem& item) {
     ItemFacts facts{item,
                     item.named ? decoded(item.name, save.codePage) : std::string(),
                     formFacts(save, item.baseItem),
-                    nullptr,
+                    std::nullopt,
                     formFacts(save, item.location.holder),
                     formFacts(save, item.location.cell)};
-    if (const auto key = keyOf(facts.baseItem)) facts.baseItemName = names::knownBaseItem(*key);
+    const auto key = keyOf(facts.baseItem);
+    facts.baseItemName = names.item(facts.baseItem.formId.value_or(0), key ? &*key : nullptr);
     return facts;
 }
 
 // The items found, each under the enchantment it carries; those of no enchantment the player
 // made apart. Looked up by form id, as a game of thousands of items must not cost one against
 // the other.
-void placeItems(GameSaveInspection& save) {
+void placeItems(GameSaveInspection& save, const FormNames& names) {
     std::unordered_map<std::uint32_t, MadeEnchantment*> byForm;
     for (auto* list : {&save.weapons, &save.wornItems})
         for (MadeEnchantment& made : *list)
@@ -93,28 +98,29 @@ void placeItems(GameSaveInspection& save) {
         const auto formId = gamesave::resolveRefId(save.reading, item.enchantment);
         const auto found = formId ? byForm.find(*formId) : byForm.end();
         (found == byForm.end() ? save.otherEnchantedItems : found->second->items)
-            .push_back(itemFacts(save, item));
+            .push_back(itemFacts(save, names, item));
     }
 }
 
 std::vector<MadeEnchantment> madeEnchantments(const GameSaveInspection& save,
+                                              const FormNames& names,
                                               const std::vector<gamesave::CreatedObject>& table,
                                               EnchantmentKind kind) {
     std::vector<MadeEnchantment> made;
     for (const gamesave::CreatedObject& object : table) {
-        MadeEnchantment enchantment{createdFacts(save, object), kind, std::nullopt, {}};
-        enchantment.name = nameByEffects(enchantment.effects);
+        MadeEnchantment enchantment{createdFacts(save, names, object), kind, std::nullopt, {}};
+        enchantment.name = nameByEffects(names, enchantment.effects);
         made.push_back(std::move(enchantment));
     }
     return made;
 }
 
-std::vector<MadePotion> madePotions(const GameSaveInspection& save,
+std::vector<MadePotion> madePotions(const GameSaveInspection& save, const FormNames& names,
                                     const std::vector<gamesave::CreatedObject>& table) {
     std::vector<MadePotion> made;
     std::unordered_map<std::uint32_t, std::size_t> byForm;
     for (const gamesave::CreatedObject& object : table) {
-        made.push_back({createdFacts(save, object), {}});
+        made.push_back({createdFacts(save, names, object), {}});
         if (made.back().form.formId) byForm[*made.back().form.formId] = made.size() - 1;
     }
     for (const gamesave::HeldCreatedItem& held : save.reading.items.createdItems) {
@@ -142,6 +148,15 @@ void decodeTexts(GameSaveInspection& save) {
 
 }  // namespace
 
+bool listsEnderal(const std::vector<std::string>& dataFiles) {
+    constexpr std::string_view master = "enderal - forgotten stories.esm";
+    return std::any_of(dataFiles.begin(), dataFiles.end(), [&](const std::string& name) {
+        return std::equal(
+            name.begin(), name.end(), master.begin(), master.end(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
+}
+
 bool GameSaveInspection::formsNotRead() const {
     for (const auto* list : {&weapons, &wornItems})
         for (const MadeEnchantment& made : *list) {
@@ -154,24 +169,33 @@ bool GameSaveInspection::formsNotRead() const {
 }
 
 GameSaveInspection inspectGameSave(std::string fileName, gamesave::Bytes file,
-                                   std::optional<gamesave::CodePage> codePage) {
-    return inspectReading(std::move(fileName), gamesave::readGameSave(file), codePage);
+                                   std::optional<gamesave::CodePage> codePage,
+                                   const DataFolderReader& readDataFolder) {
+    return inspectReading(std::move(fileName), gamesave::readGameSave(file), codePage,
+                          readDataFolder);
 }
 
 GameSaveInspection inspectReading(std::string fileName, gamesave::Reading reading,
-                                  std::optional<gamesave::CodePage> codePage) {
+                                  std::optional<gamesave::CodePage> codePage,
+                                  const DataFolderReader& readDataFolder) {
     GameSaveInspection save;
     save.fileName = std::move(fileName);
     save.reading = std::move(reading);
     save.codePageGiven = codePage.has_value();
     save.codePage = codePage ? *codePage : save.reading.codePage;
     decodeTexts(save);
+    if (readDataFolder && save.reading.dataFilesRead)
+        save.dataFolder = readDataFolder(save.texts.dataFiles);
+    save.tablesTrusted = save.dataFolder || !listsEnderal(save.texts.dataFiles);
+    const FormNames names(save.dataFolder ? &save.dataFolder->names : nullptr, save.tablesTrusted);
     const gamesave::CreatedObjects& created = save.reading.createdObjects;
-    save.weapons = madeEnchantments(save, created.weaponEnchantments, EnchantmentKind::weapon);
-    save.wornItems = madeEnchantments(save, created.armourEnchantments, EnchantmentKind::wornItem);
-    save.potions = madePotions(save, created.potions);
-    save.poisons = madePotions(save, created.poisons);
-    placeItems(save);
+    save.weapons =
+        madeEnchantments(save, names, created.weaponEnchantments, EnchantmentKind::weapon);
+    save.wornItems =
+        madeEnchantments(save, names, created.armourEnchantments, EnchantmentKind::wornItem);
+    save.potions = madePotions(save, names, created.potions);
+    save.poisons = madePotions(save, names, created.poisons);
+    placeItems(save, names);
     return save;
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "inspector/gamesave/reader.h"
+#include "inspector/inspection/data_folder.h"
+#include "inspector/inspection/form_names.h"
 #include "inspector/inspection/save_times.h"
 #include "inspector/names/known_names.h"
 
@@ -37,7 +39,7 @@ struct FormFacts {
 struct EffectFacts {
     gamesave::Effect effect;
     FormFacts baseEffect;
-    const names::KnownEffect* known = nullptr;  // when the tables know the base effect
+    std::optional<NamedEffect> named;  // when the data folder or the tables name it
 };
 
 // One stack of items carrying an enchantment the player made.
@@ -45,9 +47,9 @@ struct ItemFacts {
     gamesave::EnchantedItem item;
     std::string name;  // the name the player gave it, in UTF-8; empty when none
     FormFacts baseItem;
-    const std::string* baseItemName = nullptr;  // "Iron Sword", when the tables know it
-    FormFacts holder;                           // whose inventory holds it; in the world, itself
-    FormFacts cell;                             // in the world
+    std::optional<Named> baseItemName;  // "Iron Sword", when the data folder or tables name it
+    FormFacts holder;                   // whose inventory holds it; in the world, itself
+    FormFacts cell;                     // in the world
 };
 
 // A potion or poison the player made as one holder has it.
@@ -74,8 +76,8 @@ struct CreatedFacts {
 
 struct MadeEnchantment : CreatedFacts {
     EnchantmentKind kind = EnchantmentKind::weapon;
-    std::optional<std::string> name;  // by its effects: "Chaos Damage"
-    std::vector<ItemFacts> items;     // every stack that carries it, in file order
+    std::optional<Named> name;     // by its effects: "Chaos Damage"
+    std::vector<ItemFacts> items;  // every stack that carries it, in file order
 };
 
 struct MadePotion : CreatedFacts {
@@ -104,6 +106,10 @@ struct GameSaveInspection {
     std::vector<MadePotion> poisons;
     // Stacks carrying an enchantment that is none of the player's made ones.
     std::vector<ItemFacts> otherEnchantedItems;
+    // The Data folder read for its load order, when one was; without one the vanilla tables
+    // name what they know, unless the save is Enderal's.
+    std::shared_ptr<const DataFolderRead> dataFolder;
+    bool tablesTrusted = true;
 
     bool sound() const { return reading.isSave && reading.problems.empty(); }
     bool ofAnotherRuntime() const {
@@ -121,12 +127,15 @@ struct GameSaveInspection {
     bool formsNotRead() const;
 };
 
-// The texts are read in `codePage` when one is given, else in the reader's choice.
+// The texts are read in `codePage` when one is given, else in the reader's choice; the forms are
+// named from the Data folder `readDataFolder` gives for the save's load order, if any.
 GameSaveInspection inspectGameSave(std::string fileName, gamesave::Bytes file,
-                                   std::optional<gamesave::CodePage> codePage);
+                                   std::optional<gamesave::CodePage> codePage,
+                                   const DataFolderReader& readDataFolder = {});
 // The same of a reading already made: what the report makes of the reader's model, whoever
 // filled it.
 GameSaveInspection inspectReading(std::string fileName, gamesave::Reading reading,
-                                  std::optional<gamesave::CodePage> codePage);
+                                  std::optional<gamesave::CodePage> codePage,
+                                  const DataFolderReader& readDataFolder = {});
 
 }  // namespace tools

@@ -117,7 +117,8 @@ PairInspection inspectPair(const SavePairPaths& paths, const FileReader& reader,
         pair.gameSaveFile = std::move(read.file);
         pair.gameSaveFile.nameNotUsual = paths.nameNotUsual && paths.givenIsGameSave;
         if (pair.gameSaveFile.read()) {
-            pair.gameSave = inspectGameSave(paths.gameSave, read.bytes, options.codePage);
+            pair.gameSave = inspectGameSave(paths.gameSave, read.bytes, options.codePage,
+                                            options.readDataFolder);
             pair.gameSave->reading.fileSize = static_cast<std::size_t>(pair.gameSaveFile.size);
         }
     }

@@ -54,6 +54,8 @@ FileReader readerOfWholeFiles(std::function<FileContents(const std::string& path
 
 struct InspectionOptions {
     std::optional<gamesave::CodePage> codePage;  // the user's, over the one chosen
+    // The game's Data folder for the save's load order, naming its forms; none: the tables.
+    DataFolderReader readDataFolder = {};
 };
 
 // The save manager players use warns when the two files were changed further apart than this.

@@ -139,14 +139,22 @@ Json differenceJson(const DataFileComparison& c) {
     };
 }
 
+// "Skyrim.esm", the data file that named it; "table", the tool's own tables; null when nothing
+// named it.
+Json fromJson(const std::optional<NameFrom>& from) {
+    if (!from) return nullptr;
+    return from->table ? Json("table") : Json(jsonText(from->dataFile));
+}
+
 Json effectJson(const EffectFacts& facts) {
-    const names::KnownEffect* known = facts.known;
+    const std::optional<NamedEffect>& named = facts.named;
     return {
         {"offset", facts.effect.offset},
         {"baseEffect", formJson(facts.baseEffect)},
-        {"name", known ? Json(jsonText(known->name)) : Json(nullptr)},
-        {"nameConfirmed", known ? Json(known->confirmed) : Json(nullptr)},
-        {"unit", known ? Json(unitName(known->unit)) : Json(nullptr)},
+        {"name", named ? Json(jsonText(named->name)) : Json(nullptr)},
+        {"nameConfirmed", named ? Json(named->confirmed) : Json(nullptr)},
+        {"unit", named ? Json(unitName(named->unit)) : Json(nullptr)},
+        {"nameFrom", fromJson(named ? std::optional<NameFrom>(named->from) : std::nullopt)},
         {"magnitude", facts.effect.magnitude},
         {"duration", facts.effect.duration},
         {"area", facts.effect.area},
@@ -177,7 +185,10 @@ Json itemJson(const ItemFacts& facts) {
         {"enchantmentRefId", filebytes::hex(item.enchantment, 6)},
         {"name", item.named ? Json(jsonText(facts.name)) : Json(nullptr)},
         {"baseItem", formJson(facts.baseItem)},
-        {"baseItemName", facts.baseItemName ? Json(jsonText(*facts.baseItemName)) : nullptr},
+        {"baseItemName", facts.baseItemName ? Json(jsonText(facts.baseItemName->name)) : nullptr},
+        {"baseItemNameFrom",
+         fromJson(facts.baseItemName ? std::optional<NameFrom>(facts.baseItemName->from)
+                                     : std::nullopt)},
         {"count", item.count},
         {"worn", wornName(item.worn)},
         {"charge", item.charged ? Json(item.charge) : Json(nullptr)},
@@ -208,7 +219,8 @@ Json enchantmentJson(const MadeEnchantment& made, const SigilwardAnswer& answer,
         {"refId", filebytes::hex(made.form.refId, 6)},
         {"formId", made.form.formId ? Json(hex8(*made.form.formId)) : Json(nullptr)},
         {"kind", made.kind == EnchantmentKind::weapon ? "weapon" : "wornItem"},
-        {"name", orNull(made.name)},
+        {"name", made.name ? Json(jsonText(made.name->name)) : Json(nullptr)},
+        {"nameFrom", fromJson(made.name ? std::optional<NameFrom>(made.name->from) : std::nullopt)},
         {"title", jsonText(enchantmentName(made))},
         {"timesUsed", made.timesUsed},
         {"effects", effectsJson(made.effects)},

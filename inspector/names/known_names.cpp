@@ -124,30 +124,14 @@ const std::string* knownBaseItem(FormKey item) {
     return found == tables().baseItems.end() ? nullptr : &found->second;
 }
 
-std::optional<std::string> enchantmentName(const std::vector<FormKey>& effects) {
+std::optional<KnownRun> knownRunAt(const std::vector<FormKey>& effects, std::size_t at) {
     std::vector<std::string> keys;
-    for (const FormKey& effect : effects) {
-        if (knownEffect(effect) == nullptr) return std::nullopt;
-        keys.push_back(keyOf(effect.dataFile, effect.localId));
-    }
-    std::vector<std::string> parts;
-    for (std::size_t at = 0; at < keys.size();) {
-        const auto whole = std::find_if(
-            tables().multiEffect.begin(), tables().multiEffect.end(),
-            [&](const MultiEffectEnchantment& e) { return runHolds(keys, at, e.effectKeys); });
-        if (whole != tables().multiEffect.end()) {
-            parts.push_back(whole->name);
-            at += whole->effectKeys.size();
-        } else {
-            parts.push_back(tables().effects.at(keys[at]).name);
-            ++at;
-        }
-    }
-    if (parts.empty()) return std::nullopt;
-    std::string name = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        name += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    return name;
+    for (const FormKey& effect : effects) keys.push_back(keyOf(effect.dataFile, effect.localId));
+    const auto whole = std::find_if(
+        tables().multiEffect.begin(), tables().multiEffect.end(),
+        [&](const MultiEffectEnchantment& e) { return runHolds(keys, at, e.effectKeys); });
+    if (whole == tables().multiEffect.end()) return std::nullopt;
+    return KnownRun{whole->name, whole->effectKeys.size()};
 }
 
 }  // namespace names

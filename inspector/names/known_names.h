@@ -38,11 +38,12 @@ const KnownEffect* knownEffect(FormKey effect);
 // The name of a weapon or a piece of apparel: "Iron Sword", "Gold Ring".
 const std::string* knownBaseItem(FormKey item);
 
-// The enchantment a player made with these effects, in their order, named after the learnable
-// enchantments it repeats: an effect alone by its own name, and a run of effects by the
-// enchantment the table is sure is made of exactly them ("Chaos Damage" for Dragonborn's three
-// 50% effects); two enchantments put on one item are joined with "and". None when an effect is
-// not known.
-std::optional<std::string> enchantmentName(const std::vector<FormKey>& effects);
+// The enchantment of several effects the table is sure is made of exactly the effects from `at`
+// on, in any order, the longest there is: its name, and how many effects it takes.
+struct KnownRun {
+    std::string_view name;
+    std::size_t length = 0;
+};
+std::optional<KnownRun> knownRunAt(const std::vector<FormKey>& effects, std::size_t at);
 
 }  // namespace names

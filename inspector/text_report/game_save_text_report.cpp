@@ -40,10 +40,16 @@ void printDataFiles(std::ostream& out, const GameSaveInspection& save,
         out << "      " << filebytes::hex(i, 2) << "  " << oneLine(save.texts.dataFiles[i]) << '\n';
 }
 
+// Where a name came from, for the maintainer: a data file's names are marked, the tables' are
+// as they always were.
+std::string fromText(const NameFrom& from) {
+    return from.table ? std::string() : ", from " + oneLine(from.dataFile);
+}
+
 // The effect's form, and its name when the tables know it.
 std::string baseEffectText(const EffectFacts& facts) {
     std::string text = formText(facts.baseEffect);
-    if (facts.known != nullptr) text += " (" + facts.known->name + ")";
+    if (facts.named) text += " (" + oneLine(facts.named->name) + fromText(facts.named->from) + ")";
     return text;
 }
 
@@ -77,7 +83,8 @@ void printItem(std::ostream& out, const ItemFacts& item) {
     out << "      item ";
     if (!item.name.empty()) out << '"' << oneLine(item.name) << "\" ";
     out << "(" << formText(item.baseItem);
-    if (item.baseItemName != nullptr) out << ", " << *item.baseItemName;
+    if (item.baseItemName)
+        out << ", " << oneLine(item.baseItemName->name) << fromText(item.baseItemName->from);
     out << ") x" << item.item.count << ", "
         << placeText(item.item.location.place, item.holder, item.cell) << ", worn "
         << (item.item.worn == gamesave::Worn::no    ? "no"

@@ -24,8 +24,8 @@ void printEnchantment(std::ostream& out, const MadeEnchantment& made, const Sigi
     const bool cosaveRead = pair.cosave && pair.cosave->reading.isCosave;
     if (made.name)
         out << '\n'
-            << *made.name << " (" << enchantmentKindText(made.kind) << ", " << formIdText(made.form)
-            << ")\n";
+            << oneLine(made.name->name) << " (" << enchantmentKindText(made.kind) << ", "
+            << formIdText(made.form) << ")\n";
     else
         out << '\n' << enchantmentName(made) << " (" << enchantmentKindText(made.kind) << ")\n";
     out << "  " << answerText(answer, cosaveRead) << '\n';

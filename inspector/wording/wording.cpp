@@ -75,7 +75,7 @@ std::string formIdText(const FormFacts& form) {
 }
 
 std::string enchantmentName(const MadeEnchantment& made) {
-    if (made.name) return *made.name;
+    if (made.name) return made.name->name;
     return "Enchantment " + formIdText(made.form);
 }
 
@@ -111,10 +111,11 @@ std::string effectText(const EffectFacts& effect) {
     const float magnitude = effect.effect.magnitude;
     if (effect.baseEffect.origin == FormOrigin::notRead)
         return "an effect not named, " + magnitudeText(magnitude, names::Unit::notKnown);
-    if (effect.known == nullptr)
+    if (!effect.named)
         return formText(effect.baseEffect) + ", " + magnitudeText(magnitude, names::Unit::notKnown);
-    const std::string amount = magnitudeText(magnitude, effect.known->unit);
-    return amount.empty() ? effect.known->name : effect.known->name + " " + amount;
+    const std::string name = oneLine(effect.named->name);
+    const std::string amount = magnitudeText(magnitude, effect.named->unit);
+    return amount.empty() ? name : name + " " + amount;
 }
 
 std::string effectsText(const std::vector<EffectFacts>& effects) {
@@ -136,7 +137,7 @@ std::string effectsText(const std::vector<EffectFacts>& effects) {
 
 std::string baseItemText(const ItemFacts& item) {
     if (item.baseItem.origin == FormOrigin::notRead) return "an item not named";
-    return item.baseItemName != nullptr ? *item.baseItemName : formText(item.baseItem);
+    return item.baseItemName ? oneLine(item.baseItemName->name) : formText(item.baseItem);
 }
 
 std::string placeText(gamesave::ItemPlace place, const FormFacts& holder, const FormFacts& cell) {

@@ -1,15 +1,15 @@
 # The inspector's folders are layers, each built on those before it only, so that a reader of
 # the tree can tell where a fact is decided (inspection/) and where it is worded (wording/):
-#   filebytes/ < cosave/, gamesave/, names/ < inspection/ < wording/ < text_report/, json_report/
-#   < the program at inspector/'s top.
+#   filebytes/ < cosave/, gamesave/, names/ < datafiles/ < inspection/ < wording/ < text_report/,
+#   json_report/ < the program at inspector/'s top.
 # No file includes one of a later layer, a writer never includes the other writer, and within a
 # folder no two files include each other, directly or round a circle.
 #   cmake -D ROOT=<source folder> -P inspector_layers.cmake
 cmake_policy(VERSION 3.25)
-set(layers filebytes 0 cosave 1 gamesave 1 names 1 inspection 2 wording 3 text_report 4
-           json_report 4)
+set(layers filebytes 0 cosave 1 gamesave 1 datafiles 2 names 1 inspection 3 wording 4
+           text_report 5 json_report 5)
 function(layer_of path out)
-    set(${out} 5 PARENT_SCOPE)  # the program and its platform files at the top
+    set(${out} 6 PARENT_SCOPE)  # the program and its platform files at the top
     list(LENGTH layers count)
     math(EXPR last "${count} - 1")
     foreach(i RANGE 0 ${last} 2)
@@ -35,7 +35,7 @@ foreach(source IN LISTS sources)
         string(REGEX REPLACE "/[^/]*$" "" to_folder "${target}")
         if(to GREATER from)
             list(APPEND offenders "${source} includes ${target}, of a later layer")
-        elseif(to EQUAL from AND to EQUAL 4 AND NOT from_folder STREQUAL to_folder)
+        elseif(to EQUAL from AND to EQUAL 5 AND NOT from_folder STREQUAL to_folder)
             list(APPEND offenders "${source} includes ${target}, the other writer")
         endif()
         string(REGEX REPLACE "\\.(h|cpp)$" "" from_unit "${source}")

@@ -640,7 +640,8 @@ tools::EffectFacts effectOf(std::string_view dataFile, std::uint32_t localId, fl
     facts.baseEffect.origin = tools::FormOrigin::dataFile;
     facts.baseEffect.formId = localId;
     facts.baseEffect.dataFile = std::string(dataFile);
-    facts.known = names::knownEffect({dataFile, localId});
+    const names::FormKey key{dataFile, localId};
+    facts.named = tools::FormNames().effect(localId, &key);
     return facts;
 }
 
@@ -671,8 +672,16 @@ TEST(EffectWording, DurationsAndAreasOfAllEffects) {
               "Fire Damage 30 points in 5 ft for 1 s, Shock Damage 20 points");
 }
 
+// The name the tables give an enchantment made of these effects.
+std::optional<std::string> enchantmentName(const std::vector<names::FormKey>& effects) {
+    std::vector<tools::FormNames::EffectForm> forms;
+    for (const names::FormKey& key : effects) forms.push_back({key.localId, key});
+    const auto named = tools::FormNames().enchantment(forms);
+    if (!named) return std::nullopt;
+    return named->name;
+}
+
 TEST(EffectWording, EnchantmentsNamedByTheirEffectsWhereTheTableIsSure) {
-    using names::enchantmentName;
     const names::FormKey fire{"Dragonborn.esm", 0x02C46B}, shock{"Dragonborn.esm", 0x02C46C},
         frost{"Dragonborn.esm", 0x02C46D}, fortify{"Skyrim.esm", 0x07A0FF},
         fireContact{"Skyrim.esm", 0x04605A}, unknown{"Skyrim.esm", 0x0ABCDE};
