@@ -3,10 +3,12 @@
 namespace tools {
 
 const char* const usageText =
-    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE | FOLDER ...\n";
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
+    "                        FILE | FOLDER ...\n";
 
 const char* const helpText =
-    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE | FOLDER ...\n"
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
+    "                        FILE | FOLDER ...\n"
     "       sigilward-cosave --help | --version\n"
     "\n"
     "Tells, for a save of Skyrim runtime 1.9.32.0, whether Sigilward keeps the cost of\n"
@@ -23,6 +25,10 @@ const char* const helpText =
     "                 data files, enchantments, potions, poisons and change forms\n"
     "  --json         every fact as one JSON document per save (schema 1); an array\n"
     "                 of them when more than one file or a folder is named\n"
+    "  --data DATA    name effects and items from the game's Data folder DATA, in\n"
+    "                 the game's language (on Windows it is found where the game\n"
+    "                 is installed); without it, the tool's own English names\n"
+    "  --no-data      read no Data folder\n"
     "  --codepage N   read the save's texts in Windows code page N (1250, 1251 or\n"
     "                 1252) instead of the one their bytes suggest\n"
     "  --help         this text\n"
@@ -60,6 +66,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.json = true;
         } else if (argument == "--details") {
             line.details = true;
+        } else if (argument == "--data") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                line.error = "--data takes the game's Data folder";
+                return line;
+            }
+            line.dataFolder = arguments[++i];
+        } else if (argument == "--no-data") {
+            line.noData = true;
         } else if (argument == "--codepage") {
             const std::string number = i + 1 < arguments.size() ? arguments[++i] : "";
             unsigned value = 0;
@@ -76,6 +90,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.error = "unknown option " + argument;
             return line;
         }
+    }
+    if (line.dataFolder && line.noData) {
+        line.error = "--data and --no-data say the opposite";
+        return line;
     }
     if (line.json && line.details) {
         line.error = "--details is for the text report; the JSON holds every fact";

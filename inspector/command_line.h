@@ -17,8 +17,10 @@ struct CommandLine {
     bool json = false;
     bool details = false;
     std::optional<gamesave::CodePage> codePage;
-    std::vector<std::string> files;  // in the order named
-    std::string error;               // for a wrong command line: what is wrong with it
+    std::optional<std::string> dataFolder;  // --data: the game's Data folder
+    bool noData = false;                    // --no-data: read no Data folder
+    std::vector<std::string> files;         // in the order named
+    std::string error;                      // for a wrong command line: what is wrong with it
 };
 
 // The arguments after the program's name.

@@ -31,4 +31,8 @@ std::FILE* openForReading(const std::string& path);
 // The paths of the files right in the folder, not of its subfolders, in no order.
 std::vector<std::string> filesIn(const std::string& folder);
 
+// Where the game is installed, as the system records it (on Windows its registry: Skyrim's own
+// key, or Enderal's); nothing elsewhere, or when it is not recorded.
+std::optional<std::string> gameInstallFolder(bool enderal);
+
 }  // namespace tools

@@ -35,6 +35,9 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return files;
 }
 
+// Linux has no record of where a Windows game lies: the Data folder is given, or none is read.
+std::optional<std::string> gameInstallFolder(bool) { return std::nullopt; }
+
 }  // namespace tools
 
 int main(int argc, char** argv) {

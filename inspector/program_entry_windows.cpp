@@ -95,6 +95,22 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return files;
 }
 
+std::optional<std::string> gameInstallFolder(bool enderal) {
+    // Skyrim's installer writes its key in the 32-bit view of the machine's software, which is
+    // what this 32-bit program reads; Enderal's launcher writes the user's.
+    const HKEY root = enderal ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    const wchar_t* key =
+        enderal ? L"SOFTWARE\\SureAI\\Enderal" : L"SOFTWARE\\Bethesda Softworks\\Skyrim";
+    const wchar_t* value = enderal ? L"Install_Path" : L"Installed Path";
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    if (RegGetValueW(root, key, value, RRF_RT_REG_SZ, nullptr, path, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::string folder = utf8(path);
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
+
 }  // namespace tools
 
 int wmain(int argc, wchar_t** argv) {

@@ -11,12 +11,17 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "inspector/command_line.h"
 #include "inspector/console_window.h"
+#include "inspector/datafiles/disk_folder.h"
+#include "inspector/datafiles/game_ini.h"
+#include "inspector/datafiles/game_names.h"
 #include "inspector/inspection/pair_inspection.h"
 #include "inspector/inspection/verdict.h"
 #include "inspector/json_report/json_report.h"
@@ -93,6 +98,75 @@ bool isSaveFileName(const std::string& path) {
     return extension == ".ess" || extension == ".skse";
 }
 
+// The folder a path lies in ("" for none), and the one that holds that.
+std::string folderOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    const char separator = '\\';
+#else
+    const char separator = '/';
+#endif
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + name : folder + separator + name;
+}
+
+// The Data folder each save's forms are named from: the one given, else where the game is
+// installed (Windows only), in the language of the game's ini beside the save's Saves folder
+// (Documents/My Games/Skyrim/Skyrim.ini), else the one its string tables tell. Read once for
+// each folder, language and load order: the saves of one game share it.
+class DataFolders {
+public:
+    explicit DataFolders(const tools::CommandLine& line) : line_(line) {}
+
+    tools::DataFolderReader readerFor(const std::string& gameSavePath) {
+        if (line_.noData) return {};
+        return [this, gameSavePath](const std::vector<std::string>& loadOrder) {
+            return read(gameSavePath, loadOrder);
+        };
+    }
+
+private:
+    std::shared_ptr<const tools::DataFolderRead> read(const std::string& gameSavePath,
+                                                      const std::vector<std::string>& loadOrder) {
+        const bool enderal = tools::listsEnderal(loadOrder);
+        std::string path;
+        bool fromInstall = false;
+        if (line_.dataFolder) {
+            path = *line_.dataFolder;
+        } else if (const auto installed = tools::gameInstallFolder(enderal)) {
+            path = joined(*installed, "Data");
+            fromInstall = true;
+        } else {
+            return nullptr;
+        }
+        const std::string iniFile = enderal ? "Enderal.ini" : "Skyrim.ini";
+        const tools::FileContents ini =
+            readFile(joined(folderOf(folderOf(gameSavePath)), iniFile), iniBytes);
+        const datafiles::Options options =
+            ini.read() ? datafiles::optionsFromIni(datafiles::readGameIni(ini.bytes))
+                       : datafiles::Options{};
+        std::string key = path + '\n' + options.language.value_or("") + '\n';
+        for (const std::string& name : loadOrder) key += name + '\n';
+        std::shared_ptr<const tools::DataFolderRead>& known = read_[key];
+        if (!known) {
+            datafiles::DiskFolder folder(path);
+            known = std::make_shared<const tools::DataFolderRead>(tools::DataFolderRead{
+                path, fromInstall, datafiles::readGameNames(folder, loadOrder, options)});
+        }
+        return known;
+    }
+
+    static constexpr std::uint64_t iniBytes = 1024 * 1024;  // far above any game's ini
+
+    const tools::CommandLine& line_;
+    std::map<std::string, std::shared_ptr<const tools::DataFolderRead>> read_;
+};
+
 // The pairs to report, in the order named: the files named (paired with each other), and each
 // folder's saves in its own order, newest first.
 struct PairsToReport {
@@ -110,7 +184,10 @@ PairsToReport inspectNamed(const tools::CommandLine& line) {
     std::vector<tools::NamedFile> files;
     std::vector<std::size_t> fileNamedAt;
     PairsToReport report;
-    const tools::InspectionOptions options{line.codePage};
+    DataFolders dataFolders(line);
+    const auto optionsFor = [&](const tools::SavePairPaths& paths) {
+        return tools::InspectionOptions{line.codePage, dataFolders.readerFor(paths.gameSave)};
+    };
     for (std::size_t i = 0; i < line.files.size(); ++i) {
         const std::string& path = line.files[i];
         const tools::PathFacts facts = tools::factsOf(path);
@@ -135,7 +212,7 @@ PairsToReport inspectNamed(const tools::CommandLine& line) {
             inFolder.push_back({save, tools::kindOfFile(save, readFile)});
         Group group{i, {}};
         for (const tools::SavePairPaths& paths : tools::savePairsOf(inFolder))
-            group.pairs.push_back(tools::inspectPair(paths, readFile, options));
+            group.pairs.push_back(tools::inspectPair(paths, readFile, optionsFor(paths)));
         std::stable_sort(group.pairs.begin(), group.pairs.end(),
                          [](const tools::PairInspection& a, const tools::PairInspection& b) {
                              return tools::listsBefore(tools::listPlace(a), tools::listPlace(b));
@@ -144,7 +221,7 @@ PairsToReport inspectNamed(const tools::CommandLine& line) {
     }
     for (const tools::SavePairPaths& paths : tools::savePairsOf(files)) {
         groups.push_back({fileNamedAt[paths.firstGiven], {}});
-        groups.back().pairs.push_back(tools::inspectPair(paths, readFile, options));
+        groups.back().pairs.push_back(tools::inspectPair(paths, readFile, optionsFor(paths)));
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return a.namedAt < b.namedAt; });
@@ -195,6 +272,17 @@ ExitStatus inspectFiles(const tools::CommandLine& line) {
     return status;
 }
 
+// Whether the folder given as the Data folder holds anything to read names from.
+bool holdsPlugins(const std::string& folder) {
+    for (const std::string& path : tools::filesIn(folder)) {
+        std::string name = path.substr(folderOf(path).size());
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name.size() > 4 && (name.ends_with(".esm") || name.ends_with(".esp"))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
@@ -219,6 +307,11 @@ int tools::runSigilwardCosave(const std::vector<std::string>& arguments) {
             std::cerr << "sigilward-cosave: " << line.error << '\n' << tools::usageText;
             break;
         case tools::CommandLine::Action::inspect:
+            if (line.dataFolder && !holdsPlugins(*line.dataFolder)) {
+                std::cerr << "sigilward-cosave: --data " << *line.dataFolder
+                          << ": no plug-in (.esm or .esp) of the game is there to read\n";
+                break;
+            }
             status = inspectFiles(line);
             break;
     }

@@ -18,9 +18,21 @@ void countAnswers(const std::vector<SigilwardAnswer>& answers, Verdict& verdict)
     }
 }
 
+// What is said of the names: a save's, whatever its co-save.
+void addNamingNotes(const PairInspection& pair, std::vector<Note>& notes) {
+    if (!pair.gameSave || !pair.gameSave->reading.dataFilesRead) return;
+    const GameSaveInspection& save = *pair.gameSave;
+    if (save.dataFolder && !save.dataFolder->names.missingFiles.empty())
+        notes.push_back(Note::dataFilesMissing);
+    if (!save.tablesTrusted) notes.push_back(Note::byNumber);
+}
+
 std::vector<Note> notesOf(const PairInspection& pair, const Verdict& v) {
     std::vector<Note> notes;
-    if (!v.enchantments || !cosaveRead(pair)) return notes;
+    if (!v.enchantments || !cosaveRead(pair)) {
+        addNamingNotes(pair, notes);
+        return notes;
+    }
     if (v.notKept != 0) notes.push_back(Note::notKept);
     const auto flagged = [&](const std::vector<SigilwardAnswer>& answers) {
         return std::any_of(answers.begin(), answers.end(),
@@ -29,6 +41,7 @@ std::vector<Note> notesOf(const PairInspection& pair, const Verdict& v) {
     if (flagged(pair.crossCheck.weapons) || flagged(pair.crossCheck.wornItems))
         notes.push_back(Note::flaggedEntry);
     if (!pair.crossCheck.orphans.empty()) notes.push_back(Note::orphans);
+    addNamingNotes(pair, notes);
     return notes;
 }
 

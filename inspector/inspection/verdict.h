@@ -46,9 +46,11 @@ bool notLookedFor(const FileOnDisk& file);
 
 // What is said once below the enchantments.
 enum class Note {
-    notKept,       // what "not kept" means and what the player can do
-    flaggedEntry,  // a flagged entry may not be put back
-    orphans,       // entries for enchantments the save no longer has are harmless
+    notKept,           // what "not kept" means and what the player can do
+    flaggedEntry,      // a flagged entry may not be put back
+    orphans,           // entries for enchantments the save no longer has are harmless
+    dataFilesMissing,  // data files the save lists are not in the Data folder read
+    byNumber,          // an Enderal save without its Data folder: its forms by number
 };
 
 enum class WarningKind {

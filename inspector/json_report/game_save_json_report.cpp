@@ -301,7 +301,57 @@ Json changeFormsJson(const GameSaveInspection* save) {
     };
 }
 
+const char* problemKindName(filebytes::ProblemKind kind) {
+    switch (kind) {
+        case filebytes::ProblemKind::fileEnds:
+            return "fileEnds";
+        case filebytes::ProblemKind::doesNotFit:
+            return "doesNotFit";
+        case filebytes::ProblemKind::notKnown:
+            break;
+    }
+    return "notKnown";
+}
+
+const char* languageFromName(datafiles::LanguageFrom from) {
+    switch (from) {
+        case datafiles::LanguageFrom::given:
+            return "ini";
+        case datafiles::LanguageFrom::stringTables:
+            return "stringTables";
+        case datafiles::LanguageFrom::assumed:
+            break;
+    }
+    return "assumed";
+}
+
 }  // namespace
+
+Json dataFolderJson(const PairInspection& pair) {
+    if (!pair.gameSave || !pair.gameSave->dataFolder) return nullptr;
+    const DataFolderRead& folder = *pair.gameSave->dataFolder;
+    const datafiles::GameNames& names = folder.names;
+    Json problems = Json::array();
+    for (const datafiles::FileProblem& problem : names.problems)
+        problems.push_back({
+            {"file", jsonText(problem.file)},
+            {"member", problem.member.empty() ? Json(nullptr) : Json(jsonText(problem.member))},
+            {"offset", problem.offset},
+            {"kind", problemKindName(problem.kind)},
+            {"text", jsonText(problem.text)},
+        });
+    return {
+        {"path", jsonText(folder.path)},
+        {"fromInstall", folder.fromInstall},
+        {"language", jsonText(names.language)},
+        {"languageFrom", languageFromName(names.languageFrom)},
+        {"filesRead", jsonTexts(names.filesRead)},
+        {"missingFiles", jsonTexts(names.missingFiles)},
+        {"stringTablesRead", jsonTexts(names.stringTablesRead)},
+        {"formsNamed", names.forms.size()},
+        {"problems", std::move(problems)},
+    };
+}
 
 Json gameSaveJson(const PairInspection& pair) {
     Json json = fileOnDiskJson(pair.gameSaveFile, gameSaveState(pair), gameSaveStateText(pair));

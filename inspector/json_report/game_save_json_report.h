@@ -13,5 +13,7 @@ namespace tools {
 Json gameSaveJson(const PairInspection& pair);
 // "enchantments", "orphanEntries", "potions", "poisons", "otherEnchantedItems", "changeForms".
 void addGameSaveContents(Json& document, const PairInspection& pair);
+// The "dataFolder" member: the game's Data folder read for the save's names, or null.
+Json dataFolderJson(const PairInspection& pair);
 
 }  // namespace tools

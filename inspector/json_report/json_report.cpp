@@ -45,6 +45,7 @@ Json verdictJson(const Verdict& verdict, const VerdictWords& words) {
         {"warnings", std::move(warnings)},
         {"saveText", orNull(words.saveText)},
         {"listText", jsonText(words.listText)},
+        {"dataFolderText", orNull(words.dataFolderText)},
     };
 }
 
@@ -80,6 +81,7 @@ Json document(const PairInspection& pair) {
     };
     addGameSaveContents(json, pair);
     json["problems"] = problemsJson(pair);
+    json["dataFolder"] = dataFolderJson(pair);
     return json;
 }
 

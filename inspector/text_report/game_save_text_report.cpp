@@ -147,6 +147,7 @@ void printPotions(std::ostream& out, const char* kind, const std::vector<MadePot
             << "), times used " << potion.timesUsed << ", "
             << plural(potion.effects.size(), "effect")
             << (potion.holders.empty() ? ", held by none found\n" : ", held:\n");
+        if (!potion.effects.empty()) out << "      " << effectsText(potion.effects) << '\n';
         for (const HolderFacts& holder : potion.holders) printHolder(out, holder);
     }
 }
@@ -158,6 +159,33 @@ void printOtherItems(std::ostream& out, const GameSaveInspection& save) {
         out << "    enchantment reference id " << filebytes::hex(item.item.enchantment, 6) << '\n';
         printItem(out, item);
     }
+}
+
+const char* languageFromText(datafiles::LanguageFrom from) {
+    switch (from) {
+        case datafiles::LanguageFrom::given:
+            return "from the game's ini";
+        case datafiles::LanguageFrom::stringTables:
+            return "told by the string tables there";
+        case datafiles::LanguageFrom::assumed:
+            break;
+    }
+    return "as no string table tells another";
+}
+
+// The Data folder the names came from, and what of it was read.
+void printDataFolder(std::ostream& out, const GameSaveInspection& save) {
+    if (!save.dataFolder) return;
+    const DataFolderRead& folder = *save.dataFolder;
+    const datafiles::GameNames& names = folder.names;
+    out << "\nThe Data folder: " << oneLine(folder.path)
+        << (folder.fromInstall ? ", where the game is installed" : ", as given") << "; language "
+        << oneLine(names.language) << ", " << languageFromText(names.languageFrom) << '\n';
+    out << "  data files read: " << names.filesRead.size() << " of the "
+        << save.texts.dataFiles.size() << " the save lists; " << plural(names.forms.size(), "form")
+        << " named\n";
+    for (const std::string& table : names.stringTablesRead)
+        out << "  string table " << oneLine(table) << '\n';
 }
 
 void printChangeForms(std::ostream& out, const GameSaveInspection& save) {
@@ -206,6 +234,7 @@ void printGameSaveDetails(std::ostream& out, const PairInspection& pair) {
     if (!pair.gameSave || !pair.gameSave->reading.isSave) return;
     const GameSaveInspection& save = *pair.gameSave;
     printDataFiles(out, save, pair.crossCheck.dataFiles);
+    printDataFolder(out, save);
     if (save.ofAnotherRuntime()) return;
     printEnchantments(out, pair);
     printOrphans(out, pair.crossCheck);

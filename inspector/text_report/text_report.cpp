@@ -112,20 +112,36 @@ void printOtherRuntimes(std::ostream& out, const PairInspection& pair) {
     if (cosaveState(pair) == FileState::otherRuntime) printParagraphs(out, {cosaveStateText(pair)});
 }
 
+// A data file's problems at their bytes are for maintainers: the player reads what they mean.
+void printDataFileProblems(std::ostream& out, const std::vector<DataFileDamage>& damaged,
+                           const TextOptions& options) {
+    for (const DataFileDamage& file : damaged) {
+        printWrapped(out, file.text, "  ");
+        if (!options.details) continue;
+        for (const datafiles::FileProblem* problem : file.problems) {
+            out << "    ";
+            if (!problem->member.empty()) out << "in " << oneLine(problem->member) << ", ";
+            out << "at byte " << problem->offset << ": " << problem->text << '\n';
+        }
+    }
+}
+
 // Each file's problems in plain words first, then each at its byte.
-void printProblems(std::ostream& out, const PairInspection& pair) {
+void printProblems(std::ostream& out, const PairInspection& pair, const TextOptions& options) {
     const auto problemText = [](FileState state, std::string text) {
         return state == FileState::otherRuntime ? std::string() : text;
     };
     const std::string save = problemText(gameSaveState(pair), gameSaveStateText(pair));
     const std::string cosave = problemText(cosaveState(pair), cosaveStateText(pair));
-    if (save.empty() && cosave.empty()) return;
+    const std::vector<DataFileDamage> dataFiles = dataFileDamage(pair);
+    if (save.empty() && cosave.empty() && dataFiles.empty()) return;
     out << "\nProblems:\n";
     printFileProblems(
         out, save,
         pair.gameSave ? pair.gameSave->reading.problems : std::vector<filebytes::Problem>{});
     printFileProblems(out, cosave,
                       pair.cosave ? pair.cosave->problems : std::vector<filebytes::Problem>{});
+    printDataFileProblems(out, dataFiles, options);
 }
 
 std::string cosaveSummary(const PairInspection& pair) {
@@ -192,6 +208,7 @@ void printTextReport(std::ostream& out, const PairInspection& pair, const TextOp
     const Verdict verdict = verdictOf(pair);
     const VerdictWords words = verdictWords(pair, verdict);
     out << words.text << '\n';
+    if (words.dataFolderText) out << *words.dataFolderText << '\n';
     printEnchantments(out, pair);
     printParagraphs(out, words.notes);
     printOtherRuntimes(out, pair);
@@ -199,7 +216,7 @@ void printTextReport(std::ostream& out, const PairInspection& pair, const TextOp
         out << '\n';
         printWrapped(out, "Warning: " + warning.text, "");
     }
-    printProblems(out, pair);
+    printProblems(out, pair, options);
     printHeader(out, pair, words, options);
     if (!options.details) return;
     out << "\nDetails for maintainers\n";

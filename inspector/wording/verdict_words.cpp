@@ -1,5 +1,7 @@
 #include "inspector/wording/verdict_words.h"
 
+#include <algorithm>
+
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/hex.h"
 #include "inspector/wording/number_text.h"
@@ -191,6 +193,32 @@ std::string damageText(const char* file, const std::vector<filebytes::Problem>& 
     return text;
 }
 
+// "Dawnguard.esm and HearthFires.esm": names in a sentence.
+std::string namesText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += oneLine(names[i]);
+    }
+    return text;
+}
+
+std::string missingFilesText(const std::vector<std::string>& missing) {
+    const bool one = missing.size() == 1;
+    return "The Data folder lacks " + namesText(missing) +
+           ", which the save lists: " + (one ? "its" : "their") +
+           " forms are named from the tool's own tables, or given by number.";
+}
+
+std::optional<std::string> dataFolderText(const PairInspection& pair) {
+    if (!pair.gameSave || !pair.gameSave->dataFolder) return std::nullopt;
+    const DataFolderRead& folder = *pair.gameSave->dataFolder;
+    std::string text = "Names from the Data folder " + oneLine(folder.path);
+    if (folder.names.filesRead.empty())
+        return text + ": none of the data files the save lists is in it.";
+    return text + ", in " + oneLine(folder.names.language) + ".";
+}
+
 std::string noteText(Note note, const PairInspection& pair) {
     switch (note) {
         case Note::notKept: {
@@ -208,6 +236,13 @@ std::string noteText(Note note, const PairInspection& pair) {
         case Note::flaggedEntry:
             return "A flagged entry holds what Sigilward could never have written: its cost may "
                    "not be put back (--details shows why).";
+        case Note::dataFilesMissing:
+            return missingFilesText(pair.gameSave->dataFolder->names.missingFiles);
+        case Note::byNumber:
+            return "This is a save of Enderal, which renames the game's own forms: its effects "
+                   "and items are given by number, as the tool's own names would be wrong for "
+                   "them. Give sigilward-cosave the game's Data folder (--data FOLDER, or on the "
+                   "page \"Add your game's Data folder\") to name them.";
         case Note::orphans:
             break;
     }
@@ -319,7 +354,33 @@ VerdictWords verdictWords(const PairInspection& pair, const Verdict& verdict) {
         words.warnings.push_back({kind, warningText(kind, pair)});
     words.saveText = saveText(pair);
     words.listText = listText(pair, words.text);
+    words.dataFolderText = dataFolderText(pair);
     return words;
+}
+
+std::vector<DataFileDamage> dataFileDamage(const PairInspection& pair) {
+    std::vector<DataFileDamage> damaged;
+    if (!pair.gameSave || !pair.gameSave->dataFolder) return damaged;
+    const std::vector<datafiles::FileProblem>& problems = pair.gameSave->dataFolder->names.problems;
+    for (const datafiles::FileProblem& problem : problems) {
+        if (damaged.empty() || damaged.back().problems.front()->file != problem.file)
+            damaged.push_back({"", {}});
+        damaged.back().problems.push_back(&problem);
+    }
+    for (DataFileDamage& file : damaged) {
+        const bool cut = std::any_of(file.problems.begin(), file.problems.end(),
+                                     [](const datafiles::FileProblem* p) {
+                                         return p->kind == filebytes::ProblemKind::fileEnds;
+                                     });
+        const std::size_t count = file.problems.size();
+        file.text = "The data file " + oneLine(file.problems.front()->file) + " is damaged: " +
+                    (cut ? "it is cut short" : "its lengths, counts or texts do not fit") + " (" +
+                    plural(count, "problem") +
+                    (count == 1 ? ", which --details shows" : ", which --details show") +
+                    "). The names it holds that could be read are used; the others are the "
+                    "tool's own, or numbers.";
+    }
+    return damaged;
 }
 
 }  // namespace tools

@@ -26,7 +26,18 @@ struct VerdictWords {
     // The save's line in a list of several: "Save 1.ess: Vessa, level 12, 4 h 11 min played:
     // " and the verdict.
     std::string listText;
+    // Where the names came from, when a Data folder was read: "Names from the Data folder
+    // D:\Games\Skyrim\Data, in German."
+    std::optional<std::string> dataFolderText;
 };
+
+// What is wrong with each data file of the Data folder read, in plain words: one paragraph a
+// file, in load order, with the file's problems.
+struct DataFileDamage {
+    std::string text;
+    std::vector<const datafiles::FileProblem*> problems;
+};
+std::vector<DataFileDamage> dataFileDamage(const PairInspection& pair);
 
 VerdictWords verdictWords(const PairInspection& pair, const Verdict& verdict);
 

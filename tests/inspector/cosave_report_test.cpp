@@ -308,7 +308,8 @@ struct CommandLineCase {
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string usage =
-    "usage: sigilward-cosave [--details | --json] [--codepage N] FILE | FOLDER ...\n";
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
+    "                        FILE | FOLDER ...\n";
 const std::string dropNote =
     "To see whether Sigilward keeps the cost of your enchanted items, drop a save's\n";
 
