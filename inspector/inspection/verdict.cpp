@@ -18,19 +18,20 @@ void countAnswers(const std::vector<SigilwardAnswer>& answers, Verdict& verdict)
     }
 }
 
-// What is said of the names: a save's, whatever its co-save.
-void addNamingNotes(const PairInspection& pair, std::vector<Note>& notes) {
+// What is said of the names: a save's, whatever its co-save; that its forms are given by
+// number only where the player's part names some.
+void addNamingNotes(const PairInspection& pair, const Verdict& v, std::vector<Note>& notes) {
     if (!pair.gameSave || !pair.gameSave->reading.dataFilesRead) return;
     const GameSaveInspection& save = *pair.gameSave;
     if (save.dataFolder && !save.dataFolder->names.missingFiles.empty())
         notes.push_back(Note::dataFilesMissing);
-    if (!save.tablesTrusted) notes.push_back(Note::byNumber);
+    if (!save.tablesTrusted && v.enchantments.value_or(0) != 0) notes.push_back(Note::byNumber);
 }
 
 std::vector<Note> notesOf(const PairInspection& pair, const Verdict& v) {
     std::vector<Note> notes;
     if (!v.enchantments || !cosaveRead(pair)) {
-        addNamingNotes(pair, notes);
+        addNamingNotes(pair, v, notes);
         return notes;
     }
     if (v.notKept != 0) notes.push_back(Note::notKept);
@@ -41,7 +42,7 @@ std::vector<Note> notesOf(const PairInspection& pair, const Verdict& v) {
     if (flagged(pair.crossCheck.weapons) || flagged(pair.crossCheck.wornItems))
         notes.push_back(Note::flaggedEntry);
     if (!pair.crossCheck.orphans.empty()) notes.push_back(Note::orphans);
-    addNamingNotes(pair, notes);
+    addNamingNotes(pair, v, notes);
     return notes;
 }
 
