@@ -216,6 +216,8 @@ std::optional<std::string> dataFolderText(const PairInspection& pair) {
     std::string text = "Names from the Data folder " + oneLine(folder.path);
     if (folder.names.filesRead.empty())
         return text + ": none of the data files the save lists is in it.";
+    // Plug-ins that are not localized hold their names in whatever language they were made in.
+    if (folder.names.stringTablesRead.empty()) return text + ", as its plug-ins give them.";
     return text + ", in " + oneLine(folder.names.language) + ".";
 }
 

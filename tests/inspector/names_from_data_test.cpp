@@ -6,6 +6,11 @@
 // sigilward-cosave.exe, under Wine.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -89,7 +94,9 @@ bool hasLine(const std::string& text, const std::string& line) {
 
 struct NamedCase {
     const char* name;
-    sim::DemoDataFolderOptions options;
+    sim::DemoTexts texts;
+    const char* language;
+    bool renamingPlugin;
     std::vector<std::string> reportLines;  // each a line of the text report
     const char* swordFrom;                 // the data file that names the Iron Sword
 };
@@ -98,14 +105,18 @@ void PrintTo(const NamedCase& c, std::ostream* out) { *out << c.name; }
 
 const NamedCase namedCases[] = {
     {"EnglishInArchives",
-     {sim::DemoTexts::inArchives, "English", false},
+     sim::DemoTexts::inArchives,
+     "English",
+     false,
      {"Names from the Data folder <data>, in English.", "Chaos Damage (on a weapon, FF000800)",
       "  Fire Damage 40 points, Shock Damage 40 points, Frost Damage 40 points, for 1 s each",
       "  Chaos Blade (Iron Sword) with you, worn", "  Fortify One-Handed 15% for 60 s",
       "  Duelist's Band (Gold Ring) with you, worn"},
      "Skyrim.esm"},
     {"GermanLoose",
-     {sim::DemoTexts::looseTables, "German", false},
+     sim::DemoTexts::looseTables,
+     "German",
+     false,
      {"Names from the Data folder <data>, in German.", "Chaosschaden (on a weapon, FF000800)",
       "  Feuerschaden 40 points, Schockschaden 40 points, Frostschaden 40 points, for 1 s each",
       "  Chaos Blade (Eisenschwert) with you, worn",
@@ -113,13 +124,18 @@ const NamedCase namedCases[] = {
       "  Duelist's Band (Goldring) with you, worn"},
      "Skyrim.esm"},
     {"RussianInArchives",
-     {sim::DemoTexts::inArchives, "Russian", false},
+     sim::DemoTexts::inArchives,
+     "Russian",
+     false,
      {"Names from the Data folder <data>, in Russian.", "Урон хаосом (on a weapon, FF000800)",
       "  Chaos Blade (Железный меч) with you, worn", "  Усиление: одноручное 15% for 60 s"},
      "Skyrim.esm"},
     {"ALaterPluginRenamesTheSword",
-     {sim::DemoTexts::inPlugins, "English", true},
-     {"  Chaos Blade (Notched Iron Sword) with you, worn",
+     sim::DemoTexts::inPlugins,
+     "English",
+     true,
+     {"Names from the Data folder <data>, as its plug-ins give them.",
+      "  Chaos Blade (Notched Iron Sword) with you, worn",
       "  Duelist's Band (Gold Ring) with you, worn"},
      "Sigilward Demo Renames.esp"},
 };
@@ -128,7 +144,7 @@ class NamesFromTheDataFolder : public ::testing::TestWithParam<NamedCase> {};
 
 TEST_P(NamesFromTheDataFolder, TheReportNamesWhatTheFolderNames) {
     const NamedCase& c = GetParam();
-    GameFolder game(c.options);
+    GameFolder game({c.texts, c.language, c.renamingPlugin});
 
     const tests::ProgramRun text = tests::runInspector({"--data", game.data, game.save});
     const tests::ProgramRun asJson =
@@ -254,5 +270,44 @@ TEST(NamesFromTheDataFolder, AnEnderalSaveWithoutItsFolderIsGivenByNumber) {
         << run.out;
     EXPECT_NE(oneLine.find("(--data FOLDER"), std::string::npos);
 }
+
+#ifdef _WIN32
+// Skyrim's installer's record of its folder, for as long as this lives, as a player's machine
+// has it; taken away after, so that no other test finds a Data folder it was not given.
+class InstalledAt {
+public:
+    explicit InstalledAt(const std::string& folder) {
+        const std::wstring wide(folder.begin(), folder.end());
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, L"Installed Path", REG_SZ, wide.c_str(),
+                        static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+    }
+    ~InstalledAt() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, key, L"Installed Path"); }
+    InstalledAt(const InstalledAt&) = delete;
+    InstalledAt& operator=(const InstalledAt&) = delete;
+
+private:
+    static constexpr const wchar_t* key = L"SOFTWARE\\Bethesda Softworks\\Skyrim";
+};
+
+// On Windows the Data folder is found where the registry says the game is installed, unless
+// --no-data says to read none.
+TEST(NamesFromTheDataFolder, OnWindowsTheGamesOwnDataFolderIsFound) {
+    GameFolder game({sim::DemoTexts::looseTables, "German", false});
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(game.folder.pathOf("").c_str(), MAX_PATH, full, nullptr);
+    std::string install = full;
+    if (!install.empty() && (install.back() == '\\' || install.back() == '/')) install.pop_back();
+    const InstalledAt installed(install);
+
+    const tests::ProgramRun found = tests::runInspector({game.save});
+    const tests::ProgramRun none = tests::runInspector({"--no-data", game.save});
+
+    EXPECT_EQ(lines(found.out)[1], "Names from the Data folder " + install + "\\Data, in German.")
+        << found.out;
+    EXPECT_TRUE(hasLine(found.out, "  Chaos Blade (Eisenschwert) with you, worn"));
+    EXPECT_TRUE(hasLine(none.out, "  Chaos Blade (Iron Sword) with you, worn")) << none.out;
+    EXPECT_EQ(none.out.find("Names from the Data folder"), std::string::npos);
+}
+#endif
 
 }  // namespace
