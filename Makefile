@@ -11,8 +11,10 @@ build:
 	cmake --build --preset linux-sim --parallel $(JOBS) -- --no-print-directory
 
 # The build stays quiet (its warnings and errors still show); then the transcript, then what
-# sigilward-cosave reads in each save the first run made: with Sigilward, whose co-save keeps the
-# sword's and the ring's enchantments, and without it, whose enchantments nothing keeps.
+# sigilward-cosave reads in each save the first run made, named from the game's Data folder the
+# session holds: with Sigilward, whose co-save keeps the sword's and the ring's enchantments, and
+# without it, whose enchantments nothing keeps; then the first named as a German player's game
+# names it.
 DEMO_SESSION = build/linux-sim/demo-session
 demo:
 	@scripts/ensure-packages.sh linux
@@ -21,11 +23,17 @@ demo:
 		-- --no-print-directory >/dev/null
 	@build/linux-sim/demo/sigilward-demo $(DEMO_SESSION)
 	@echo
-	@echo '== What sigilward-cosave reads in the save made with Sigilward =='
-	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 with.ess"
+	@echo '== What sigilward-cosave reads in the save made with Sigilward, named from the game'"'"'s Data folder =='
+	@build/linux-sim/inspector/sigilward-cosave --data "$(DEMO_SESSION)/Data" \
+		"$(DEMO_SESSION)/Save 1 with.ess"
 	@echo
 	@echo '== What sigilward-cosave reads in the save made without it =='
-	@build/linux-sim/inspector/sigilward-cosave "$(DEMO_SESSION)/Save 1 without.ess"
+	@build/linux-sim/inspector/sigilward-cosave --data "$(DEMO_SESSION)/Data" \
+		"$(DEMO_SESSION)/Save 1 without.ess"
+	@echo
+	@echo '== The save made with Sigilward, named from a German player'"'"'s Data folder =='
+	@build/linux-sim/inspector/sigilward-cosave --data "$(DEMO_SESSION)/German game/Data" \
+		"$(DEMO_SESSION)/Save 1 with.ess"
 
 test:
 	@scripts/run-tests.sh

@@ -273,11 +273,17 @@ int playWholeRoad(const char* self, const std::string& folder) {
     mkdir(folder.c_str(), 0755);
     sim::platform::setHomeFolder(folder);
     // The game's own files, which name what the saves hold only by form id: the masters of the
-    // load order, their English texts in string tables inside the archives, as the game has them.
-    const bool dataWritten = sim::writeDataFolder(folder + "/Data", sim::demoDataFolder({}));
+    // load order, their English texts in string tables inside the archives, as the game has them;
+    // and the same game as a German player has it, its texts in loose string tables.
+    const bool dataWritten =
+        sim::writeDataFolder(folder + "/Data", sim::demoDataFolder({})) &&
+        sim::writeDataFolder(folder + "/German game/Data",
+                             sim::demoDataFolder({sim::DemoTexts::looseTables, "German", false}));
     std::cout << "Sigilward in the simulated game.\nSession folder (the player's home): " << folder
               << "\nSigilward's log: Documents/My Games/Skyrim/Logs/Sigilward.log in it\n"
-              << (dataWritten ? "The game's Data folder: Data in it\n" : "")
+              << (dataWritten ? "The game's Data folder: Data in it (a German player's: German "
+                                "game/Data)\n"
+                              : "")
               << "\n== Starting the plug-in in hosts it refuses ==\n";
     showRefusals();
 
