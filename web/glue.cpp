@@ -9,15 +9,21 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "inspector/json_report/json_report.h"
+#include "inspector/datafiles/game_names.h"
+#include "inspector/datafiles/held_ranges_folder.h"
+#include "inspector/gamesave/code_pages.h"
+#include "inspector/gamesave/reader.h"
 #include "inspector/inspection/pair_inspection.h"
-#include "inspector/text_report/text_report.h"
 #include "inspector/inspection/verdict.h"
+#include "inspector/json_report/json_report.h"
+#include "inspector/text_report/text_report.h"
 
 namespace {
 
@@ -39,6 +45,51 @@ std::string jsonReport;
 std::string textReport;
 // The last pair inspected, until its text is asked for: the page shows the verdict first.
 std::optional<tools::PairInspection> lastPair;
+
+// The game's Data folder the player added, as the page has it: every file's path and size, and
+// the ranges of them fetched so far; and the names read of it, for each load order.
+struct DataFolder {
+    std::string name;  // the folder chosen, "Data"
+    datafiles::HeldRangesFolder files;
+    std::map<std::string, std::shared_ptr<const tools::DataFolderRead>> read;
+    std::string neededText;
+    datafiles::ByteVector staged;  // a range on its way in
+};
+std::optional<DataFolder> dataFolder;
+
+std::string loadOrderKey(const std::vector<std::string>& loadOrder) {
+    std::string key;
+    for (const std::string& name : loadOrder) key += name + '\n';
+    return key;
+}
+
+// The names the Data folder gives this load order: read once, when every range they need is
+// held; until then none.
+std::shared_ptr<const tools::DataFolderRead> namesFor(const std::vector<std::string>& loadOrder,
+                                                      std::vector<datafiles::NeededRange>* needed) {
+    if (!dataFolder) return nullptr;
+    std::shared_ptr<const tools::DataFolderRead>& known = dataFolder->read[loadOrderKey(loadOrder)];
+    if (known) return known;
+    datafiles::GameNames names = datafiles::readGameNames(dataFolder->files, loadOrder);
+    if (!names.complete) {
+        if (needed != nullptr) *needed = std::move(names.needed);
+        return nullptr;
+    }
+    // What was fetched for it is read: the next load order fetches its own.
+    dataFolder->files.forgetRanges();
+    known = std::make_shared<const tools::DataFolderRead>(
+        tools::DataFolderRead{dataFolder->name, false, std::move(names)});
+    return known;
+}
+
+tools::InspectionOptions inspectionOptions() {
+    tools::InspectionOptions options;
+    if (dataFolder)
+        options.readDataFolder = [](const std::vector<std::string>& loadOrder) {
+            return namesFor(loadOrder, nullptr);
+        };
+    return options;
+}
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
@@ -153,10 +204,12 @@ EMSCRIPTEN_KEEPALIVE const char* sigilward_files_wanted(std::size_t index) {
 // when asked for. Gives what the program's exit status would be for that save (docs/inspector.md
 // lists them).
 EMSCRIPTEN_KEEPALIVE int sigilward_inspect(std::size_t index) {
-    lastPair =
-        tools::inspectPair(pairs.at(index), [](const std::string& path, std::uint64_t atMost) {
+    lastPair = tools::inspectPair(
+        pairs.at(index),
+        [](const std::string& path, std::uint64_t atMost) {
             return givenContents(path, atMost, nullptr);
-        });
+        },
+        inspectionOptions());
     for (const std::string* path : {&lastPair->gameSaveFile.path, &lastPair->cosaveFile.path})
         if (GivenFile* file = findGiven(*path); file != nullptr && file->whole) {
             file->contents.bytes = {};
@@ -196,6 +249,53 @@ EMSCRIPTEN_KEEPALIVE const char* sigilward_list_order() {
     orderText.clear();
     for (const std::size_t index : order) orderText += std::to_string(index) + "\n";
     return orderText.c_str();
+}
+
+// The game's Data folder the player added, named `name`: its files follow, each by its path in
+// it ("Skyrim.esm", "Strings/Skyrim_German.STRINGS") and size. Forgets the one before.
+EMSCRIPTEN_KEEPALIVE void sigilward_data_folder(const char* name) {
+    dataFolder.emplace();
+    dataFolder->name = name;
+}
+
+EMSCRIPTEN_KEEPALIVE void sigilward_data_file(const char* path, double size) {
+    if (dataFolder) dataFolder->files.addFile(path, static_cast<std::uint64_t>(size));
+}
+
+// The ranges of the Data folder that naming save `index` still needs, one a line: "path, tab,
+// offset, tab, length". None when they are all at hand, or there is no Data folder: the page
+// gives each (sigilward_stage_range, then sigilward_give_range) and asks again. The save's game
+// save is to be given whole before: its load order is read from it.
+EMSCRIPTEN_KEEPALIVE const char* sigilward_data_wanted(std::size_t index) {
+    if (!dataFolder) return "";
+    dataFolder->neededText.clear();
+    const GivenFile* save = findGiven(pairs.at(index).gameSave);
+    if (save == nullptr || !save->whole) return "";
+    const gamesave::Reading head = gamesave::readGameSaveHead(save->contents.bytes);
+    if (!head.dataFilesRead) return "";
+    std::vector<std::string> loadOrder;
+    for (const std::string& name : head.dataFiles)
+        loadOrder.push_back(gamesave::utf8FromCodePage(name, head.codePage));
+    std::vector<datafiles::NeededRange> needed;
+    if (namesFor(loadOrder, &needed) == nullptr)
+        for (const datafiles::NeededRange& range : needed)
+            dataFolder->neededText += range.file + '\t' + std::to_string(range.offset) + '\t' +
+                                      std::to_string(range.length) + '\n';
+    return dataFolder->neededText.c_str();
+}
+
+// Room for a range of `length` bytes, which the page copies in before it gives the range.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* sigilward_stage_range(double length) {
+    if (!dataFolder) return nullptr;
+    dataFolder->staged.assign(static_cast<std::size_t>(length), 0);
+    return dataFolder->staged.data();
+}
+
+// The range staged, the bytes of the Data folder's file at `path` from `offset`.
+EMSCRIPTEN_KEEPALIVE void sigilward_give_range(const char* path, double offset) {
+    if (!dataFolder) return;
+    dataFolder->files.give(path, static_cast<std::uint64_t>(offset), std::move(dataFolder->staged));
+    dataFolder->staged = {};
 }
 
 // Forgets the files given and their saves, for the next files the page is given.

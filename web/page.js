@@ -13,13 +13,43 @@
   const dropZone = document.getElementById("drop-zone");
   const fileInput = document.getElementById("file-input");
   const folderInput = document.getElementById("folder-input");
+  const dataInput = document.getElementById("data-input");
+  const dataStatus = document.getElementById("data-status");
   const template = document.getElementById("save-template");
   const decoder = new TextDecoder("utf-8");
 
   let inspector = null;  // the module, once started; started again after it stopped on a file
+  let dataFolder = null;  // the game's Data folder added: {name, files: Map of path to File}
+  let dataFolderGiven = null;  // the Data folder the module holds, for the module it was given
   function startInspector() {
     inspector = createSigilwardModule();
+    dataFolderGiven = null;
     return inspector;
+  }
+
+  // The module holds the Data folder's paths and sizes; the bytes it asks for as it goes.
+  function giveDataFolder(module) {
+    if (dataFolder === null || dataFolderGiven === dataFolder) return;
+    module.ccall("sigilward_data_folder", null, ["string"], [dataFolder.name]);
+    for (const [path, file] of dataFolder.files)
+      module.ccall("sigilward_data_file", null, ["string", "number"], [path, file.size]);
+    dataFolderGiven = dataFolder;
+  }
+
+  // The ranges of the Data folder the names of the save still need, fetched until none is.
+  async function giveDataRanges(module, index) {
+    for (;;) {
+      const wanted = linesOf(module, "sigilward_data_wanted", index);
+      if (wanted.length === 0) return;
+      for (const line of wanted) {
+        const [path, offset, length] = line.split("\t");
+        const start = Number(offset);
+        const bytes = await slice(dataFolder.files.get(path), start, start + Number(length));
+        const at = module.ccall("sigilward_stage_range", "number", ["number"], [bytes.length]);
+        module.HEAPU8.set(bytes, at);
+        module.ccall("sigilward_give_range", null, ["string", "number"], [path, start]);
+      }
+    }
   }
 
   // --- The files given, in batches of unique names: two files of one name come from two
@@ -98,6 +128,7 @@
   async function inspectSave(module, index, byName) {
     for (const name of linesOf(module, "sigilward_files_wanted", index))
       await giveWhole(module, byName.get(name));
+    await giveDataRanges(module, index);
     const exitStatus = module.ccall("sigilward_inspect", "number", ["number"], [index]);
     const jsonAt = module.ccall("sigilward_json_report", "number", [], []);
     const json = module.HEAPU8.slice(
@@ -282,6 +313,7 @@
     let module = await (inspector || startInspector());
     const box = element("div", folder === null ? "batch" : "folder");
     saves.append(box);
+    giveDataFolder(module);
     for (const entry of entries) await giveHead(module, entry);
     const count = module.ccall("sigilward_pair_files", "number", ["number"],
                                [folder === null ? 0 : 1]);
@@ -410,6 +442,33 @@
     const entries = Array.from(fileList).map((file) => ({ name: file.name, file }));
     return entries.length ? [{ folder: null, entries }] : [];
   }
+
+  // The Data folder's own plug-ins and archives, and its string tables: what names are read
+  // from, by their paths in it; its meshes and textures are left alone.
+  function dataFolderOf(fileList) {
+    const files = new Map();
+    let name = null;
+    for (const file of Array.from(fileList)) {
+      const parts = file.webkitRelativePath.split("/");
+      name = name || parts[0];
+      if (parts.length === 2 && /\.(esm|esp|bsa)$/i.test(parts[1])) files.set(parts[1], file);
+      if (parts.length === 3 && parts[1].toLowerCase() === "strings")
+        files.set(`${parts[1]}/${parts[2]}`, file);
+    }
+    return name === null ? null : { name, files };
+  }
+
+  dataInput.addEventListener("change", () => {
+    const chosen = dataFolderOf(dataInput.files);
+    dataInput.value = "";
+    if (chosen === null) return;
+    dataFolder = chosen;
+    const plugins = [...chosen.files.keys()].filter((path) => /\.(esm|esp)$/i.test(path));
+    dataStatus.textContent = plugins.length === 0 ?
+      `The folder ${chosen.name} holds no plug-in (.esm or .esp): it names nothing.` :
+      `Names from the Data folder ${chosen.name} (${plural(plugins.length, "plug-in",
+        "plug-ins")}) for the saves you give from now on.`;
+  });
 
   fileInput.addEventListener("change", () => {
     const fileList = fileInput.files;

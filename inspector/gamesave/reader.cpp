@@ -55,11 +55,12 @@ class SaveReader {
 public:
     explicit SaveReader(Bytes file) : file_(file) { reading_.fileSize = file.size(); }
 
-    Reading read() && {
+    // `whole` false: no further than the data-file list.
+    Reading read(bool whole) && {
         Cursor in(file_, 0, file_.size(), "the file ends", ProblemKind::fileEnds,
                   reading_.problems);
         if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
-            readLocationTable(in))
+            whole && readLocationTable(in))
             readParts();
         reading_.codePage = chooseCodePage(textsOf(reading_));
         filebytes::sortByOffset(reading_.problems);
@@ -452,7 +453,9 @@ private:
 
 }  // namespace
 
-Reading readGameSave(Bytes file) { return SaveReader(file).read(); }
+Reading readGameSave(Bytes file) { return SaveReader(file).read(true); }
+
+Reading readGameSaveHead(Bytes file) { return SaveReader(file).read(false); }
 
 std::optional<std::uint32_t> resolveRefId(const Reading& reading, RefId refId) {
     const std::uint32_t value = refId & refIdValueBits;

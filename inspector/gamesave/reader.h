@@ -13,6 +13,9 @@
 namespace gamesave {
 
 Reading readGameSave(Bytes file);
+// The same up to the end of the data-file list alone, where the player's load order is: what is
+// read first of a save to name its forms, before the rest of it.
+Reading readGameSaveHead(Bytes file);
 
 // The form id a reference id stands for, given the save's form-id array: 0 for none. Nothing
 // for kind 3, whose meaning is not known, or for an index past the form-id array.

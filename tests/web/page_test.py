@@ -409,6 +409,42 @@ class Folders(PageTest):
         self.assertIn("level 31", self.text(".save-line", theirs))
 
 
+class DataFolder(PageTest):
+    """The game's Data folder added on the page names the save's effects and items as the
+    program names them given the same folder: its JSON is sigilward-cosave --json --data's."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="sigilward-data-")
+        for path in files_of(WITH):
+            shutil.copy(path, self.folder)
+        shutil.copytree(os.path.join(DEMO, "German game", "Data"), os.path.join(self.folder, "Data"))
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        super().tearDown()
+
+    def test_the_names_and_the_json_are_the_programs_given_the_folder(self):
+        self.driver.find_element(By.ID, "data-input").send_keys(os.path.join(self.folder, "Data"))
+        self.wait_for(lambda: "Names from the Data folder Data" in self.text("#data-status"),
+                      "the Data folder taken")
+        section = self.give([os.path.join(self.folder, "Save 1 with" + e)
+                             for e in (".ess", ".skse")], 1)[0]
+        run = subprocess.run([COSAVE, "--json", "--data", "Data", "Save 1 with.ess"],
+                             cwd=self.folder, stdout=subprocess.PIPE, check=True)
+        report = json.loads(run.stdout)
+        self.assertEqual(report["dataFolder"]["language"], "German")
+        titles = [self.text("h3", card) for card in section.find_elements(By.CSS_SELECTOR, ".card")]
+        self.assertEqual(titles, ["Chaosschaden (on a weapon, FF000800)",
+                                  "Einhändig verstärken (on a worn item, FF000801)"])
+        path = os.path.join(self.browser.downloads, "Save 1 with.json")
+        section.find_element(By.CSS_SELECTOR, ".save-json").click()
+        self.wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
+                      "the JSON saved")
+        with open(path, "rb") as saved:
+            self.assertEqual(saved.read(), run.stdout)
+
+
 class NoRequest(PageTest):
     checks_requests = False  # this test makes the page ask, to see it refused
 
