@@ -64,9 +64,9 @@ bench: web
 		-- --no-print-directory
 	build/linux-sim/bench/capture_bench
 	build/linux-sim/bench/save_files_bench
-	build/linux-sim/bench/data_files_bench
 	mkdir -p $(BENCH_SAVES)
 	build/linux-sim/bench/write_bench_saves $(BENCH_SAVES)
+	build/linux-sim/bench/data_files_bench build/linux-sim/inspector/sigilward-cosave $(BENCH_SAVES)
 	/usr/bin/python3 bench/page_bench.py build/web/sigilward-cosave.html \
 		build/linux-sim/inspector/sigilward-cosave $(BENCH_SAVES)
 

@@ -3,7 +3,14 @@
 // inflating the same compressed records, which the names cannot be had without, and nothing
 // more, timed in the same run, turn about. Then the peak of resident memory while reading: the
 // named groups are a few megabytes of a 250 MB master, and only about that should be held.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdint>
 #include <cstdio>
@@ -145,11 +152,83 @@ int measureMemory(const std::string& folder) {
     return 0;
 }
 
+// sigilward-cosave run on a save as a process: its time and its peak resident memory, in kB.
+struct ProgramFigures {
+    double nanoseconds = 0;
+    long peakKilobytes = 0;
+    int status = -1;
+};
+
+ProgramFigures runTool(const std::string& tool, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {tool};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ProgramFigures figures;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    figures.nanoseconds = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
+    figures.peakKilobytes = usage.ru_maxrss;
+    figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return figures;
+}
+
+// The program on the bench's 50 MB save, its forms named from the Data folder and not: what the
+// names add to its time against the floor of reading the same folder, and to its peak memory
+// against the named groups' size.
+void benchTheProgram(const std::string& tool, const std::string& save, const std::string& folder,
+                     const bench::BigDataFolder& data, double floorNanoseconds) {
+    std::vector<double> with, without;
+    long peakWith = 0, peakWithout = 0;
+    bool ran = true;
+    for (int run = 0; run < 5; ++run) {
+        const ProgramFigures named = runTool(tool, {"--json", "--data", folder, save});
+        const ProgramFigures plain = runTool(tool, {"--json", "--no-data", save});
+        ran = ran && named.status == 0 && plain.status == 0;
+        with.push_back(named.nanoseconds);
+        without.push_back(plain.nanoseconds);
+        peakWith = std::max(peakWith, named.peakKilobytes);
+        peakWithout = std::max(peakWithout, plain.peakKilobytes);
+    }
+    if (!ran) std::printf("(sigilward-cosave did not read the save: its status was not 0)\n");
+    const double names = median(with) - median(without);
+    const double ratio = names / floorNanoseconds;
+    std::printf("\n%-34s %12s %12s %12s %7s %6s\n", "sigilward-cosave, Save 50 (median)", "--data",
+                "--no-data", "the names", "ratio", "goal");
+    std::printf("%-34s %9.1f ms %9.1f ms %9.1f ms %7.2f %6.1f  %s\n",
+                "the names beside their floor", median(with) * 1e-6, median(without) * 1e-6,
+                names * 1e-6, ratio, ratioGoal, verdict(ratio, ratioGoal));
+    const double above = static_cast<double>(peakWith - peakWithout) / 1024.0;
+    const double allowed = 16.0 + static_cast<double>(data.namedBytes) / 1048576.0;
+    std::printf(
+        "peak resident memory: %.1f MB with --data, %.1f MB without: %.1f MB above, goal at most "
+        "%.1f MB (16 MB and the named groups)  %s\n",
+        static_cast<double>(peakWith) / 1024.0, static_cast<double>(peakWithout) / 1024.0, above,
+        allowed, verdict(above, allowed));
+}
+
 }  // namespace
 
+// data_files_bench [SIGILWARD_COSAVE SAVES]: with the program and the folder of the bench's
+// saves, the Data folder is written there (as SAVES/Data, for the page's bench after) and the
+// program is timed on SAVES/Save 50.ess with it and without.
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--memory") return measureMemory(argv[2]);
-    const std::string root = sim::platform::createTempFolder();
+    const bool withTheProgram = argc == 3;
+    const std::string root = withTheProgram ? argv[2] : sim::platform::createTempFolder();
     const std::string folder = root + "/Data";
     const bench::BigDataFolder data = bench::writeBigDataFolder(folder);
     std::printf(
@@ -184,7 +263,7 @@ int main(int argc, char** argv) {
         if (std::fscanf(pipe, "%ld %ld %zu", &start, &peak, &measuredForms) != 3) peak = 0;
         pclose(pipe);
     }
-    sim::platform::removeFolderTree(root);
+    if (!withTheProgram) sim::platform::removeFolderTree(root);
     if (kept == 0 || read != forms * runs || measuredForms != forms || page.forms != forms)
         std::printf("(the floor or a reading read nothing)\n");
 
@@ -205,5 +284,7 @@ int main(int argc, char** argv) {
         "folder's %.1f MB\n",
         page.rounds, static_cast<double>(page.fetched) / 1048576.0,
         static_cast<double>(data.bytes) / 1048576.0);
+    if (withTheProgram)
+        benchTheProgram(argv[1], root + "/Save 50.ess", folder, data, median(floors));
     return 0;
 }

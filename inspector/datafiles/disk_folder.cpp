@@ -53,10 +53,6 @@ std::uint64_t sizeOf(std::FILE* file) {
     return end < 0 ? 0 : static_cast<std::uint64_t>(end);
 }
 
-// Windows finds names case-insensitively itself.
-fs::path resolve(const std::string& root, std::string_view path) {
-    return pathOf(root + "/" + std::string(path));
-}
 #else
 fs::path pathOf(const std::string& utf8Path) { return fs::path(utf8Path); }
 std::string nameOf(const fs::path& path) { return path.filename().string(); }
@@ -71,29 +67,6 @@ std::uint64_t sizeOf(std::FILE* file) {
     return end < 0 ? 0 : static_cast<std::uint64_t>(end);
 }
 
-// Each part of the path as it is, or else the entry of its folder that equals it but for case.
-fs::path resolve(const std::string& root, std::string_view path) {
-    fs::path resolved = pathOf(root);
-    std::error_code error;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        fs::path next = resolved / std::string(part);
-        if (!fs::exists(next, error)) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(resolved, error))
-                if (samePath(nameOf(entry.path()), part)) {
-                    next = entry.path();
-                    break;
-                }
-        }
-        resolved = next;
-    }
-    return resolved;
-}
 #endif
 
 class DiskFile : public FileSource {
@@ -119,8 +92,37 @@ private:
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows finds names case-insensitively itself.
+std::string DiskFolder::resolved(std::string_view path) { return root_ + "/" + std::string(path); }
+#else
+// Each part of the path as the entry of its folder that equals it but for case, from the
+// folder's listing.
+std::string DiskFolder::resolved(std::string_view path) {
+    std::string folder = root_;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        auto [listing, fresh] = listings_.try_emplace(folder);
+        if (fresh) {
+            std::error_code error;
+            for (const fs::directory_entry& entry : fs::directory_iterator(pathOf(folder), error))
+                listing->second.emplace(pathKey(nameOf(entry.path())), nameOf(entry.path()));
+        }
+        const auto found = listing->second.find(pathKey(part));
+        folder += '/';
+        folder += found != listing->second.end() ? found->second : std::string(part);
+    }
+    return folder;
+}
+#endif
+
 std::unique_ptr<FileSource> DiskFolder::open(std::string_view path) {
-    const fs::path resolved = resolve(root_, path);
+    const fs::path resolved = pathOf(this->resolved(path));
     std::error_code error;
     if (!fs::is_regular_file(resolved, error)) return nullptr;
     std::FILE* file = openBytes(resolved);
@@ -132,7 +134,7 @@ std::vector<std::string> DiskFolder::list(std::string_view subfolder) {
     std::vector<std::string> names;
     std::error_code error;
     for (const fs::directory_entry& entry :
-         fs::directory_iterator(resolve(root_, subfolder), error))
+         fs::directory_iterator(pathOf(resolved(subfolder)), error))
         if (entry.is_regular_file(error)) names.push_back(nameOf(entry.path()));
     return names;
 }

@@ -3,6 +3,7 @@
 // elsewhere each folder is searched for the name in another case when it is not there as given.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "inspector/datafiles/sources.h"
@@ -16,7 +17,13 @@ public:
     std::vector<std::string> list(std::string_view subfolder) override;
 
 private:
+    std::string resolved(std::string_view path);
+
     std::string root_;  // UTF-8
+    // Where case counts: each folder's names by their pathKey, listed once. A save names
+    // hundreds of files whose archives and string tables most Data folders lack: each is looked
+    // for in the listing, not by a search of the folder of its own.
+    std::map<std::string, std::map<std::string, std::string>> listings_;
 };
 
 }  // namespace datafiles
