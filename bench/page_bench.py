@@ -4,9 +4,11 @@ sigilward-cosave --json run as a process on the same pair. The page's time runs 
 input's change to the verdict shown, with the module already loaded; its memory is the module's
 (WebAssembly memory only grows, so what it has at the end is its peak) and the largest copy of a
 file's bytes the page held at once.
-  page_bench.py PAGE SIGILWARD_COSAVE FOLDER   (FOLDER holds "Save 4" and "Save 50", .ess and .skse)
+  page_bench.py PAGE SIGILWARD_COSAVE FOLDER   (FOLDER holds "Save 4" and "Save 50", .ess and .skse,
+                                              and the Data folder data_files_bench leaves, Data)
 Goals, on the 50 MB pair: at most 2 times the program's time; memory at most 3 times the pair's
-size plus 16 MB."""
+size plus 16 MB. Then the 50 MB pair named from the Data folder (a 250 MB master and thirty
+mods) added on the page, beside sigilward-cosave --json --data: at most 2 times its time."""
 import os
 import statistics
 import subprocess
@@ -24,24 +26,29 @@ TIME_GOAL = 2.0
 MEMORY_GOAL = (3, 16 << 20)  # times the pair's size, plus bytes
 
 
-def native_seconds(cosave, folder, stem):
+def native_seconds(cosave, folder, stem, *options):
     times = []
     for _ in range(RUNS):
         start = time.perf_counter()
-        subprocess.run([cosave, "--json", stem + ".ess"], cwd=folder, stdout=subprocess.DEVNULL,
-                       check=True)
+        subprocess.run([cosave, "--json", *options, stem + ".ess"], cwd=folder,
+                       stdout=subprocess.DEVNULL, check=True)
         times.append(time.perf_counter() - start)
     return statistics.median(times)
 
 
-def page_figures(page, folder, stem):
-    """The median time over the runs, and the memory after them, in a page of its own."""
+def page_figures(page, folder, stem, data=None):
+    """The median time over the runs, and the memory after them, in a page of its own; with the
+    Data folder `data` added before."""
     browser = Browser()
     try:
         driver = browser.driver
         browser.open(page)
         WebDriverWait(driver, 30).until(
             lambda d: "Ready" in d.find_element(By.ID, "status").text)
+        if data is not None:
+            driver.find_element(By.ID, "data-input").send_keys(data)
+            WebDriverWait(driver, 60).until(
+                lambda d: "Names from the Data folder" in d.find_element(By.ID, "data-status").text)
         paths = [os.path.join(folder, stem + extension) for extension in (".ess", ".skse")]
         times = []
         detail = None
@@ -91,6 +98,19 @@ def main():
               f"{f'{memory_goal / 2**20:.1f} MB' if graded else '':>9}{verdicts}")
         print(f"  module memory {detail['moduleMemory'] / 2**20:.1f} MB, largest copy of a file "
               f"{detail['largestCopy'] / 2**20:.1f} MB, JSON {detail['jsonBytes']} bytes")
+    data = os.path.join(folder, "Data")
+    if os.path.isdir(data):
+        page_time, _, detail = page_figures(page, folder, "Save 50", data)
+        program_time = native_seconds(cosave, folder, "Save 50", "--data", "Data")
+        ratio = page_time / program_time
+        time_met = ratio <= TIME_GOAL + 0.005
+        met = met and time_met
+        print(f"{'the same, named from the Data folder':38} {'':>10} {page_time * 1000:>7.1f} ms "
+              f"{program_time * 1000:>7.1f} ms {ratio:>6.2f} {TIME_GOAL:>5}  "
+              f"{detail['moduleMemory'] / 2**20:>9.1f} MB {'':>9}  "
+              f"time {'met' if time_met else 'ABOVE GOAL'}")
+    else:
+        print("(no Data folder in the folder: data_files_bench writes it)")
     return 0 if met else 1
 
 
