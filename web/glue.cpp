@@ -126,12 +126,26 @@ tools::FileContents givenContents(const std::string& path, std::uint64_t atMost,
         absent.error = wholeFolder ? "No such file or directory" : "not given to the page";
         return absent;
     }
-    tools::FileContents contents = file->contents;
-    if (!contents.read()) return contents;
-    if (atMost > contents.bytes.size() && !file->whole && wanted != nullptr &&
+    if (!file->contents.read()) return file->contents;
+    // The whole of a file given whole is handed over, not copied: the inspection reads it once.
+    if (file->whole && atMost >= file->contents.size && wanted == nullptr) {
+        tools::FileContents contents = std::move(file->contents);
+        file->contents = {contents.state, contents.error, {}, contents.modifiedAt, contents.size};
+        file->whole = false;
+        return contents;
+    }
+    tools::FileContents contents{file->contents.state,
+                                 file->contents.error,
+                                 {},
+                                 file->contents.modifiedAt,
+                                 file->contents.size};
+    const std::vector<std::uint8_t>& bytes = file->contents.bytes;
+    const std::size_t kept =
+        static_cast<std::size_t>(std::min<std::uint64_t>(atMost, bytes.size()));
+    contents.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (atMost > bytes.size() && !file->whole && wanted != nullptr &&
         std::find(wanted->begin(), wanted->end(), file->name) == wanted->end())
         wanted->push_back(file->name);
-    if (contents.bytes.size() > atMost) contents.bytes.resize(static_cast<std::size_t>(atMost));
     return contents;
 }
 
