@@ -59,8 +59,8 @@ public:
     Reading read(bool whole) && {
         Cursor in(file_, 0, file_.size(), "the file ends", ProblemKind::fileEnds,
                   reading_.problems);
-        if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) &&
-            whole && readLocationTable(in))
+        if (readSignature() && readHeader(in) && readScreenshot(in) && readDataFiles(in) && whole &&
+            readLocationTable(in))
             readParts();
         reading_.codePage = chooseCodePage(textsOf(reading_));
         filebytes::sortByOffset(reading_.problems);
