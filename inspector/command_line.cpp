@@ -3,17 +3,18 @@
 namespace tools {
 
 const char* const usageText =
-    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
-    "                        FILE | FOLDER ...\n";
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data]\n"
+    "                        [--codepage N] FILE | FOLDER ...\n";
 
 const char* const helpText =
-    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
-    "                        FILE | FOLDER ...\n"
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data]\n"
+    "                        [--codepage N] FILE | FOLDER ...\n"
     "       sigilward-cosave --help | --version\n"
     "\n"
-    "Tells, for a save of Skyrim runtime 1.9.32.0, whether Sigilward keeps the cost of\n"
-    "each enchantment you made: a verdict line, then each enchantment with the items\n"
-    "that carry it, its effects and Sigilward's answer, then any problem of the files.\n"
+    "Tells, for a save of Skyrim runtime 1.9.32.0, whether Sigilward keeps the cost\n"
+    "of each enchantment you made: a verdict line, then each enchantment with the\n"
+    "items that carry it, its effects and Sigilward's answer, then any problem of\n"
+    "the files.\n"
     "Give either file of a save, the game's save (.ess) or the co-save (.skse) the\n"
     "script extender writes beside it under the same name: the other is looked for\n"
     "there. Both files of a save given together make one report; several saves are\n"

@@ -308,8 +308,8 @@ struct CommandLineCase {
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string usage =
-    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data] [--codepage N]\n"
-    "                        FILE | FOLDER ...\n";
+    "usage: sigilward-cosave [--details | --json] [--data DATA | --no-data]\n"
+    "                        [--codepage N] FILE | FOLDER ...\n";
 const std::string dropNote =
     "To see whether Sigilward keeps the cost of your enchanted items, drop a save's\n";
 
@@ -377,6 +377,8 @@ TEST(InspectorCommandLine, HelpListsTheExitStatuses) {
           "  2  the command line is wrong\n", "  3  a sound game save with no co-save beside it\n",
           "  4  a file of another runtime than 1.9.32.0"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    for (const std::string& line : tests::linesOf(run.out))
+        EXPECT_LE(line.size(), 80u) << "wider than a console window: " << line;
 }
 
 // A save is named after the character, in whatever letters the player chose: Windows hands the
