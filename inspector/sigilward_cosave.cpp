@@ -98,7 +98,7 @@ bool isSaveFileName(const std::string& path) {
     return extension == ".ess" || extension == ".skse";
 }
 
-// The folder a path lies in ("" for none), and the one that holds that.
+// The folder a path lies in ("" for none).
 std::string folderOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
