@@ -163,6 +163,7 @@ TEST_P(NamesFromTheDataFolder, TheReportNamesWhatTheFolderNames) {
     ASSERT_NE(sword, nullptr) << asJson.out;
     EXPECT_EQ((*sword)["nameFrom"], "Dragonborn.esm");
     EXPECT_EQ((*sword)["effects"][0]["nameFrom"], "Dragonborn.esm");
+    EXPECT_EQ((*sword)["effects"][0]["nameConfirmed"], true) << "the game's own data says it";
     EXPECT_EQ((*sword)["items"][0]["baseItemNameFrom"], c.swordFrom);
     EXPECT_EQ(document["dataFolder"]["path"], game.data);
     EXPECT_EQ(document["dataFolder"]["missingFiles"], json::array());

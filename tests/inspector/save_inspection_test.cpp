@@ -246,6 +246,11 @@ const PairCase pairCases[] = {
      0,
      "Sigilward keeps the cost of 2 of the 2 enchantments you made.",
      {}},
+    {"CosaveJustOverTenSecondsOlder",
+     {demoSave, cosaveWith({swordEntry, ringEntry}), 1'010'500, 1'000'000},
+     0,
+     "Sigilward keeps the cost of 2 of the 2 enchantments you made.",
+     {"staleCosave"}},
     {"ModifiedTimesNotKnown",
      {demoSave, cosaveWith({swordEntry, ringEntry}), std::nullopt, 1'000'000},
      0,
@@ -550,6 +555,45 @@ TEST(ItemsInTheReport, EachEnchantmentsBlockNamesItsItemsAndWhereTheyAre) {
               "  Skyrim.esm 0ABCDE in the world, cell 0000003C\n");
 }
 
+// Where a form comes from, by its form id's top byte against the save's five data files: none,
+// a data file, one past the list (index 5, the list's own length, and above), created in play,
+// and a reference id of kind 3, which is not understood.
+TEST(ItemsInTheReport, EachFormIsOfTheOriginItsIdGives) {
+    const struct {
+        std::uint32_t formId;  // put into the form-id array; none for a reference id of its own
+        gamesave::RefId refId;
+        const char* origin;
+        const char* text;
+    } cases[] = {
+        {0, 0x000000, "none", "none"},
+        {0x04012345, 0, "dataFile", "Dragonborn.esm 012345"},
+        {0x05012345, 0, "pastTheList", "05012345 of data file 05, past the save's list"},
+        {0x06012345, 0, "pastTheList", "06012345 of data file 06, past the save's list"},
+        {0xFF000999, 0, "createdInPlay", "created in play FF000999"},
+        {0, 0xC00001, "notUnderstood", "reference id C00001, not understood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        gamesave::Reading reading = gamesave::readGameSave(demoSave);
+        gamesave::RefId refId = c.refId;
+        if (c.formId != 0) {
+            reading.formIds.push_back(c.formId);
+            refId = static_cast<gamesave::RefId>(reading.formIds.size());  // kind 0, from 1
+        }
+        gamesave::EnchantedItem item =
+            itemOf(0x800800, refId, gamesave::ItemPlace::withPlayer, player);
+        reading.items.formsRead = 1;
+        reading.items.enchantedItems = {item};
+        const tools::GameSaveInspection save =
+            tools::inspectReading("Save.ess", std::move(reading), std::nullopt);
+        ASSERT_EQ(save.weapons.size(), 1u);
+        ASSERT_EQ(save.weapons[0].items.size(), 1u);
+        const tools::FormFacts& form = save.weapons[0].items[0].baseItem;
+        EXPECT_EQ(tools::formText(form), c.text);
+        EXPECT_EQ(save.weapons[0].form.origin, tools::FormOrigin::createdInPlay);
+    }
+}
+
 TEST(ItemsInTheReport, JsonHoldsEachItemWithItsFacts) {
     const tools::PairInspection pair =
         inspect({sim::encodeGameSave(savedWithAPotion()), cosaveWith({swordEntry, ringEntry})}, {},
@@ -695,6 +739,26 @@ TEST(EffectWording, EnchantmentsNamedByTheirEffectsWhereTheTableIsSure) {
     EXPECT_EQ(enchantmentName({}), std::nullopt);
     EXPECT_EQ(*names::knownBaseItem({"Skyrim.esm", 0x012EB7}), "Iron Sword");
     EXPECT_EQ(names::knownBaseItem({"Skyrim.esm", 0x0ABCDE}), nullptr);
+}
+
+// An entry's conditions, as --details gives them, what Sigilward could not have written too.
+TEST(EffectWording, AnEntrysConditionsAsTheMaintainerReadsThem) {
+    const struct {
+        std::uint32_t copied;
+        std::uint32_t base;
+        const char* text;
+    } cases[] = {
+        {1, 0x0402C46E, "conditions copied from 0402C46E"},
+        {0, 0, "conditions not copied"},
+        {0, 0x0402C46E, "conditions copied 0, base 0402C46E"},
+        {2, 0, "conditions copied 2, base 00000000"},
+    };
+    for (const auto& c : cases) {
+        cosave::EnchantmentEntry entry;
+        entry.conditionsCopied = c.copied;
+        entry.baseFormId = c.base;
+        EXPECT_EQ(tools::conditionsText(entry), c.text);
+    }
 }
 
 // ---- Times and numbers ----
