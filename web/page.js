@@ -185,7 +185,8 @@
                     `${p.offset}: ${p.text}.`);
     const itemsRead = files.gameSave.itemsRead === true;
     return {
-      verdict: { text: verdict.text || "", ask: asks.join(" "), save: verdict.saveText || "" },
+      verdict: { text: verdict.text || "", ask: asks.join(" "), save: verdict.saveText || "",
+                 data: verdict.dataFolderText || "" },
       files: [files.gameSave.file, files.cosave.file].filter((f) => f).join(" and "),
       warnings,
       cards: (report.enchantments || []).map((e) => ({
@@ -263,6 +264,7 @@
     const view = viewOfReport(result.report);
     section.querySelector(".verdict").textContent = view.verdict.text;
     section.querySelector(".save-line").textContent = view.verdict.save;
+    section.querySelector(".data-line").textContent = view.verdict.data;
     section.querySelector(".files").textContent = view.files;
     section.querySelector(".ask").textContent = view.verdict.ask;
     section.querySelector(".messages").replaceChildren(

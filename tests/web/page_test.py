@@ -434,6 +434,7 @@ class DataFolder(PageTest):
                              cwd=self.folder, stdout=subprocess.PIPE, check=True)
         report = json.loads(run.stdout)
         self.assertEqual(report["dataFolder"]["language"], "German")
+        self.assertEqual(self.text(".data-line", section), report["verdict"]["dataFolderText"])
         titles = [self.text("h3", card) for card in section.find_elements(By.CSS_SELECTOR, ".card")]
         self.assertEqual(titles, ["Chaosschaden (on a weapon, FF000800)",
                                   "Einhändig verstärken (on a worn item, FF000801)"])
