@@ -5,29 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/windows_text.h"
 #include "inspector/program_entry.h"
 
 namespace {
 
-std::string utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();  // the terminating NUL
-    return narrow;
-}
-
-// Empty for text that is not UTF-8, so that no other file is opened in its place.
-std::wstring utf16(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-    return wide;
-}
+using filebytes::utf16;
+using filebytes::utf8;
 
 bool writesToAConsole() {
     DWORD mode = 0;

@@ -214,7 +214,7 @@ EMSCRIPTEN_KEEPALIVE const char* sigilward_files_wanted(std::size_t index) {
     return wantedText.c_str();
 }
 
-// Inspects save `index`, then lets go of its files' bytes; its JSON is ready at once, its text
+// Inspects save `index`, which takes its files' bytes over; its JSON is ready at once, its text
 // when asked for. Gives what the program's exit status would be for that save (docs/inspector.md
 // lists them).
 EMSCRIPTEN_KEEPALIVE int sigilward_inspect(std::size_t index) {
@@ -224,12 +224,6 @@ EMSCRIPTEN_KEEPALIVE int sigilward_inspect(std::size_t index) {
             return givenContents(path, atMost, nullptr);
         },
         inspectionOptions());
-    for (const std::string* path : {&lastPair->gameSaveFile.path, &lastPair->cosaveFile.path})
-        if (GivenFile* file = findGiven(*path); file != nullptr && file->whole) {
-            file->contents.bytes = {};
-            file->contents.bytes.shrink_to_fit();
-            file->whole = false;
-        }
     places.at(index) = tools::listPlace(*lastPair);
     std::ostringstream json;
     tools::printJsonReport(json, *lastPair);

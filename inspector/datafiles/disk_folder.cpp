@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "inspector/filebytes/windows_text.h"
 #endif
 
 namespace datafiles {
@@ -20,25 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifdef _WIN32
-std::wstring utf16(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-    return wide;
-}
-
-std::string utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                        nullptr, nullptr);
-    return narrow;
-}
+using filebytes::utf16;
+using filebytes::utf8;
 
 fs::path pathOf(const std::string& utf8Path) { return fs::path(utf16(utf8Path)); }
 std::string nameOf(const fs::path& path) { return utf8(path.filename().wstring()); }
@@ -94,11 +79,13 @@ private:
 
 #ifdef _WIN32
 // Windows finds names case-insensitively itself.
-std::string DiskFolder::resolved(std::string_view path) { return root_ + "/" + std::string(path); }
+std::optional<std::string> DiskFolder::resolved(std::string_view path) {
+    return root_ + "/" + std::string(path);
+}
 #else
 // Each part of the path as the entry of its folder that equals it but for case, from the
-// folder's listing.
-std::string DiskFolder::resolved(std::string_view path) {
+// folder's listing: what is not listed is not there, and is not looked for on the disk.
+std::optional<std::string> DiskFolder::resolved(std::string_view path) {
     std::string folder = root_;
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -114,15 +101,18 @@ std::string DiskFolder::resolved(std::string_view path) {
                 listing->second.emplace(pathKey(nameOf(entry.path())), nameOf(entry.path()));
         }
         const auto found = listing->second.find(pathKey(part));
+        if (found == listing->second.end()) return std::nullopt;
         folder += '/';
-        folder += found != listing->second.end() ? found->second : std::string(part);
+        folder += found->second;
     }
     return folder;
 }
 #endif
 
 std::unique_ptr<FileSource> DiskFolder::open(std::string_view path) {
-    const fs::path resolved = pathOf(this->resolved(path));
+    const std::optional<std::string> there = resolved(path);
+    if (!there) return nullptr;
+    const fs::path resolved = pathOf(*there);
     std::error_code error;
     if (!fs::is_regular_file(resolved, error)) return nullptr;
     std::FILE* file = openBytes(resolved);
@@ -132,9 +122,10 @@ std::unique_ptr<FileSource> DiskFolder::open(std::string_view path) {
 
 std::vector<std::string> DiskFolder::list(std::string_view subfolder) {
     std::vector<std::string> names;
+    const std::optional<std::string> there = resolved(subfolder);
+    if (!there) return names;
     std::error_code error;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(pathOf(resolved(subfolder)), error))
+    for (const fs::directory_entry& entry : fs::directory_iterator(pathOf(*there), error))
         if (entry.is_regular_file(error)) names.push_back(nameOf(entry.path()));
     return names;
 }

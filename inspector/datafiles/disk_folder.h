@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "inspector/datafiles/sources.h"
@@ -17,7 +18,8 @@ public:
     std::vector<std::string> list(std::string_view subfolder) override;
 
 private:
-    std::string resolved(std::string_view path);
+    // The path on the disk; none when a folder's listing shows it is not there.
+    std::optional<std::string> resolved(std::string_view path);
 
     std::string root_;  // UTF-8
     // Where case counts: each folder's names by their pathKey, listed once. A save names

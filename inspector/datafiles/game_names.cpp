@@ -324,7 +324,13 @@ private:
         for (std::size_t p = 0; p < plugins_.size(); ++p)
             if (!wanted[p].empty()) tables[p] = readTable(plugins_[p], wanted[p]);
         if (!needs_.empty()) return;
-        for (auto& [id, winner] : winners_) {
+        // The forms by their ids, in ascending order: each goes in at the end of the map.
+        std::vector<std::uint32_t> ids;
+        ids.reserve(winners_.size());
+        for (const auto& [id, winner] : winners_) ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        for (const std::uint32_t id : ids) {
+            const Winner& winner = winners_.at(id);
             Plugin& plugin = plugins_[winner.plugin];
             const PluginRecord& record = winner.record;
             const std::optional<StringTable>& table = tables[winner.plugin];
@@ -349,7 +355,7 @@ private:
             form.enchantment = referenceInLoadOrder(plugin, record.enchantment);
             form.enchantmentAmount = record.enchantmentAmount;
             form.templateItem = referenceInLoadOrder(plugin, record.templateItem);
-            names_.forms.emplace(id, std::move(form));
+            names_.forms.emplace_hint(names_.forms.end(), id, std::move(form));
         }
     }
 
@@ -389,7 +395,9 @@ private:
     bool languageKnown_ = false;
     std::vector<std::string> looseTables_;
     gamesave::CodePage codePage_ = gamesave::CodePage::windows1252;
-    std::map<std::uint32_t, Winner> winners_;
+    // Looked up by form id, as a game of tens of thousands of records must not cost one against
+    // the other; ordered once, when the forms are named.
+    std::unordered_map<std::uint32_t, Winner> winners_;
     std::unordered_map<const Plugin*, std::string> tableWords_;
 };
 

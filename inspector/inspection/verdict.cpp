@@ -94,11 +94,32 @@ bool notLookedFor(const FileOnDisk& file) { return file.state == FileOnDisk::Sta
 
 bool cosaveRead(const PairInspection& pair) { return pair.cosave && pair.cosave->reading.isCosave; }
 
-Damage damageOf(const std::vector<filebytes::Problem>& problems) {
-    const bool cut = std::any_of(problems.begin(), problems.end(), [](const filebytes::Problem& p) {
-        return p.kind == filebytes::ProblemKind::fileEnds;
+// Cut short where the bytes of the file ran out, whichever reader said so.
+template <typename Problems, typename KindOf>
+Damage damageOfKinds(const Problems& problems, KindOf kindOf) {
+    const bool cut = std::any_of(problems.begin(), problems.end(), [&](const auto& problem) {
+        return kindOf(problem) == filebytes::ProblemKind::fileEnds;
     });
     return cut ? Damage::cutShort : Damage::doesNotFit;
+}
+
+Damage damageOf(const std::vector<filebytes::Problem>& problems) {
+    return damageOfKinds(problems, [](const filebytes::Problem& p) { return p.kind; });
+}
+
+std::vector<DamagedDataFile> damagedDataFiles(const PairInspection& pair) {
+    std::vector<DamagedDataFile> damaged;
+    if (!pair.gameSave || !pair.gameSave->dataFolder) return damaged;
+    // The reader gives the problems grouped by data file.
+    for (const datafiles::FileProblem& problem : pair.gameSave->dataFolder->names.problems) {
+        if (damaged.empty() || damaged.back().problems.front()->file != problem.file)
+            damaged.emplace_back();
+        damaged.back().problems.push_back(&problem);
+    }
+    for (DamagedDataFile& file : damaged)
+        file.damage =
+            damageOfKinds(file.problems, [](const datafiles::FileProblem* p) { return p->kind; });
+    return damaged;
 }
 
 FileState gameSaveState(const PairInspection& pair) {

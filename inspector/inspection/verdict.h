@@ -40,6 +40,14 @@ enum class Damage {
 };
 Damage damageOf(const std::vector<filebytes::Problem>& problems);
 
+// A data file of the Data folder read for the save that has problems: how it is damaged, and
+// its problems, in the file's order. In load order.
+struct DamagedDataFile {
+    Damage damage = Damage::doesNotFit;
+    std::vector<const datafiles::FileProblem*> problems;  // all of one file
+};
+std::vector<DamagedDataFile> damagedDataFiles(const PairInspection& pair);
+
 // Whether the co-save was read as one the script extender reads: Sigilward's answers come from it.
 bool cosaveRead(const PairInspection& pair);
 bool notLookedFor(const FileOnDisk& file);

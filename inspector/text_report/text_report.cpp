@@ -113,10 +113,10 @@ void printOtherRuntimes(std::ostream& out, const PairInspection& pair) {
 }
 
 // A data file's problems at their bytes are for maintainers: the player reads what they mean.
-void printDataFileProblems(std::ostream& out, const std::vector<DataFileDamage>& damaged,
+void printDataFileProblems(std::ostream& out, const std::vector<DamagedDataFile>& damaged,
                            const TextOptions& options) {
-    for (const DataFileDamage& file : damaged) {
-        printWrapped(out, file.text, "  ");
+    for (const DamagedDataFile& file : damaged) {
+        printWrapped(out, damagedDataFileText(file), "  ");
         if (!options.details) continue;
         for (const datafiles::FileProblem* problem : file.problems) {
             out << "    ";
@@ -133,7 +133,7 @@ void printProblems(std::ostream& out, const PairInspection& pair, const TextOpti
     };
     const std::string save = problemText(gameSaveState(pair), gameSaveStateText(pair));
     const std::string cosave = problemText(cosaveState(pair), cosaveStateText(pair));
-    const std::vector<DataFileDamage> dataFiles = dataFileDamage(pair);
+    const std::vector<DamagedDataFile> dataFiles = damagedDataFiles(pair);
     if (save.empty() && cosave.empty() && dataFiles.empty()) return;
     out << "\nProblems:\n";
     printFileProblems(

@@ -1,7 +1,5 @@
 #include "inspector/wording/verdict_words.h"
 
-#include <algorithm>
-
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/hex.h"
 #include "inspector/wording/number_text.h"
@@ -360,29 +358,15 @@ VerdictWords verdictWords(const PairInspection& pair, const Verdict& verdict) {
     return words;
 }
 
-std::vector<DataFileDamage> dataFileDamage(const PairInspection& pair) {
-    std::vector<DataFileDamage> damaged;
-    if (!pair.gameSave || !pair.gameSave->dataFolder) return damaged;
-    const std::vector<datafiles::FileProblem>& problems = pair.gameSave->dataFolder->names.problems;
-    for (const datafiles::FileProblem& problem : problems) {
-        if (damaged.empty() || damaged.back().problems.front()->file != problem.file)
-            damaged.push_back({"", {}});
-        damaged.back().problems.push_back(&problem);
-    }
-    for (DataFileDamage& file : damaged) {
-        const bool cut = std::any_of(file.problems.begin(), file.problems.end(),
-                                     [](const datafiles::FileProblem* p) {
-                                         return p->kind == filebytes::ProblemKind::fileEnds;
-                                     });
-        const std::size_t count = file.problems.size();
-        file.text = "The data file " + oneLine(file.problems.front()->file) + " is damaged: " +
-                    (cut ? "it is cut short" : "its lengths, counts or texts do not fit") + " (" +
-                    plural(count, "problem") +
-                    (count == 1 ? ", which --details shows" : ", which --details show") +
-                    "). The names it holds that could be read are used; the others are the "
-                    "tool's own, or numbers.";
-    }
-    return damaged;
+std::string damagedDataFileText(const DamagedDataFile& file) {
+    const std::size_t count = file.problems.size();
+    return "The data file " + oneLine(file.problems.front()->file) + " is damaged: " +
+           (file.damage == Damage::cutShort ? "it is cut short"
+                                            : "its lengths, counts or texts do not fit") +
+           " (" + plural(count, "problem") +
+           (count == 1 ? ", which --details shows" : ", which --details show") +
+           "). The names it holds that could be read are used; the others are the tool's own, or "
+           "numbers.";
 }
 
 }  // namespace tools

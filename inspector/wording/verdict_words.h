@@ -31,13 +31,8 @@ struct VerdictWords {
     std::optional<std::string> dataFolderText;
 };
 
-// What is wrong with each data file of the Data folder read, in plain words: one paragraph a
-// file, in load order, with the file's problems.
-struct DataFileDamage {
-    std::string text;
-    std::vector<const datafiles::FileProblem*> problems;
-};
-std::vector<DataFileDamage> dataFileDamage(const PairInspection& pair);
+// What is wrong with a data file of the Data folder read, in plain words.
+std::string damagedDataFileText(const DamagedDataFile& file);
 
 VerdictWords verdictWords(const PairInspection& pair, const Verdict& verdict);
 

@@ -258,17 +258,26 @@ DataRecord& PluginBuilder::addEnchantment(std::uint32_t formId, const std::strin
     return record;
 }
 
-DataRecord& PluginBuilder::addWeapon(std::uint32_t formId, const std::string& editorId,
-                                     const std::optional<std::string>& name,
-                                     std::uint32_t enchantment, std::uint16_t charge,
-                                     std::uint32_t templateWeapon) {
-    DataRecord& record = add("WEAP", formId, editorId);
+// A weapon's or an armour's fields up to its enchantment and charge, which the two share.
+DataRecord& PluginBuilder::addItem(const std::string& type, std::uint32_t formId,
+                                   const std::string& editorId,
+                                   const std::optional<std::string>& name,
+                                   std::uint32_t enchantment, std::uint16_t charge) {
+    DataRecord& record = add(type, formId, editorId);
     record.fields.push_back(bytesField("OBND", FileBytes(12, 0)));
     if (name) record.fields.push_back(lstring("FULL", *name));
     if (enchantment != 0) {
         record.fields.push_back(numberField("EITM", enchantment));
         record.fields.push_back(shortField("EAMT", charge));
     }
+    return record;
+}
+
+DataRecord& PluginBuilder::addWeapon(std::uint32_t formId, const std::string& editorId,
+                                     const std::optional<std::string>& name,
+                                     std::uint32_t enchantment, std::uint16_t charge,
+                                     std::uint32_t templateWeapon) {
+    DataRecord& record = addItem("WEAP", formId, editorId, name, enchantment, charge);
     // A weapon's TNAM is a sound, not its template.
     record.fields.push_back(numberField("TNAM", 0x0003C7F0));
     if (templateWeapon != 0) record.fields.push_back(numberField("CNAM", templateWeapon));
@@ -279,13 +288,7 @@ DataRecord& PluginBuilder::addArmour(std::uint32_t formId, const std::string& ed
                                      const std::optional<std::string>& name,
                                      std::uint32_t enchantment, std::uint16_t charge,
                                      std::uint32_t templateArmour) {
-    DataRecord& record = add("ARMO", formId, editorId);
-    record.fields.push_back(bytesField("OBND", FileBytes(12, 0)));
-    if (name) record.fields.push_back(lstring("FULL", *name));
-    if (enchantment != 0) {
-        record.fields.push_back(numberField("EITM", enchantment));
-        record.fields.push_back(shortField("EAMT", charge));
-    }
+    DataRecord& record = addItem("ARMO", formId, editorId, name, enchantment, charge);
     if (templateArmour != 0) record.fields.push_back(numberField("TNAM", templateArmour));
     return record;
 }

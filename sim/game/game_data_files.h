@@ -114,6 +114,9 @@ public:
 private:
     DataField lstring(const std::string& type, const std::string& text);
     DataRecord& add(const std::string& type, std::uint32_t formId, const std::string& editorId);
+    DataRecord& addItem(const std::string& type, std::uint32_t formId, const std::string& editorId,
+                        const std::optional<std::string>& name, std::uint32_t enchantment,
+                        std::uint16_t charge);
 
     PluginFile file_;
     std::map<std::uint32_t, std::string> strings_;

@@ -108,17 +108,6 @@ std::vector<std::vector<std::string>> statesOf(const std::vector<json>& document
     return states;
 }
 
-// The text with each run of blanks and line ends one space: the report breaks its prose into
-// lines.
-std::string oneSpaced(const std::string& text) {
-    std::string spaced;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\n';
-        if (!blank || spaced.empty() || spaced.back() != ' ') spaced += blank ? ' ' : c;
-    }
-    return spaced;
-}
-
 TEST(HostileInputs, EachRowGivesTheStatesStatusAndMessageTheTableSays) {
     const json table = hostileInputs();
     ASSERT_TRUE(table.is_object()) << SIGILWARD_HOSTILE_INPUTS;
@@ -146,7 +135,7 @@ TEST(HostileInputs, EachRowGivesTheStatesStatusAndMessageTheTableSays) {
         EXPECT_EQ(text.status, row["status"]) << text.out << text.err;
         EXPECT_EQ(jsonRun.status, row["status"]);
         const std::string message = row["message"];
-        EXPECT_NE(oneSpaced(text.out + text.err).find(message), std::string::npos)
+        EXPECT_NE(tests::oneSpaced(text.out + text.err).find(message), std::string::npos)
             << message << "\nnot in\n"
             << text.out << text.err;
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)

@@ -202,8 +202,7 @@ TEST(NamesFromTheDataFolder, AMissingDataFileIsSaidOnce) {
     const std::string said =
         "The Data folder lacks Dawnguard.esm and Dragonborn.esm, which the save lists: their "
         "forms are named from the tool's own tables, or given by number.";
-    std::string oneLine = run.out;
-    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    const std::string oneLine = tests::oneSpaced(run.out);
     EXPECT_NE(oneLine.find(said), std::string::npos) << run.out;
     EXPECT_EQ(oneLine.find(said), oneLine.rfind(said));
     EXPECT_TRUE(hasLine(run.out, "Chaos Damage (on a weapon, FF000800)")) << "the tables' name";
@@ -226,8 +225,7 @@ TEST(NamesFromTheDataFolder, ADamagedDataFileIsSaidAndTheReportGoesOn) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(hasLine(run.out, "  kept: cost 40 at every load"));
     EXPECT_TRUE(hasLine(run.out, "  Chaos Blade (Iron Sword) with you, worn"));
-    std::string oneLine = run.out;
-    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    const std::string oneLine = tests::oneSpaced(run.out);
     EXPECT_NE(oneLine.find("The data file Dragonborn.esm is damaged: it is cut short"),
               std::string::npos)
         << run.out;
@@ -264,8 +262,7 @@ TEST(NamesFromTheDataFolder, AnEnderalSaveWithoutItsFolderIsGivenByNumber) {
 
     EXPECT_TRUE(hasLine(run.out, "Enchantment FF000800 (on a weapon)")) << run.out;
     EXPECT_NE(run.out.find("Skyrim.esm 07A0FF, magnitude 15"), std::string::npos) << run.out;
-    std::string oneLine = run.out;
-    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    const std::string oneLine = tests::oneSpaced(run.out);
     EXPECT_NE(oneLine.find("This is a save of Enderal, which renames the game's own forms"),
               std::string::npos)
         << run.out;

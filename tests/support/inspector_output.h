@@ -25,6 +25,17 @@ inline bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
+// The text with each run of blanks and line ends one space: the report breaks its prose into
+// lines, and a sentence is looked for whole.
+inline std::string oneSpaced(const std::string& text) {
+    std::string spaced;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || spaced.empty() || spaced.back() != ' ') spaced += blank ? ' ' : c;
+    }
+    return spaced;
+}
+
 // "    at byte 97: expected ..." under a file's problems, as "at byte 97: expected ...".
 inline std::vector<std::string> textProblems(const std::string& out) {
     std::vector<std::string> problems;
