@@ -152,6 +152,34 @@ int measureMemory(const std::string& folder) {
     return 0;
 }
 
+// The floor once in a child started fresh, as each run of the program starts: its heap's pages
+// and zlib's tables are new to it, which a floor timed again and again in one process never
+// pays. Prints the nanoseconds.
+int timeColdFloor(const std::string& folder) {
+    bench::BigDataFolder data;
+    data.loadOrder = bench::bigDataFolderLoadOrder();
+    std::uint64_t kept = 0;
+    const double nanoseconds = nanosecondsOf([&] { kept = floorOfFolder(folder, data); });
+    std::printf("%.0f\n", kept == 0 ? 0.0 : nanoseconds);
+    return 0;
+}
+
+// The fastest of the cold floors over the runs; 0 where a child read nothing.
+double fastestColdFloor(const std::string& self, const std::string& folder) {
+    double fastest = 0;
+    for (int run = 0; run < runs; ++run) {
+        double nanoseconds = 0;
+        const std::string child = self + " --cold-floor '" + folder + "'";
+        if (std::FILE* pipe = popen(child.c_str(), "r")) {
+            if (std::fscanf(pipe, "%lf", &nanoseconds) != 1) nanoseconds = 0;
+            pclose(pipe);
+        }
+        if (nanoseconds == 0) return 0;
+        fastest = run == 0 ? nanoseconds : std::min(fastest, nanoseconds);
+    }
+    return fastest;
+}
+
 // sigilward-cosave run on a save as a process: its time and its peak resident memory, in kB.
 struct ProgramFigures {
     double nanoseconds = 0;
@@ -187,14 +215,14 @@ ProgramFigures runTool(const std::string& tool, const std::vector<std::string>& 
 }
 
 // The program on the bench's 50 MB save, its forms named from the Data folder and not: what the
-// names add to its time against the floor of reading the same folder, and to its peak memory
-// against the named groups' size.
+// names add to its time against the floor of reading the same folder in a fresh process, and to
+// its peak memory against the named groups' size.
 void benchTheProgram(const std::string& tool, const std::string& save, const std::string& folder,
-                     const bench::BigDataFolder& data, double floorNanoseconds) {
+                     const bench::BigDataFolder& data, double coldFloorNanoseconds) {
     std::vector<double> with, without;
     long peakWith = 0, peakWithout = 0;
     bool ran = true;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 15; ++run) {
         const ProgramFigures named = runTool(tool, {"--json", "--data", folder, save});
         const ProgramFigures plain = runTool(tool, {"--json", "--no-data", save});
         ran = ran && named.status == 0 && plain.status == 0;
@@ -204,13 +232,19 @@ void benchTheProgram(const std::string& tool, const std::string& save, const std
         peakWithout = std::max(peakWithout, plain.peakKilobytes);
     }
     if (!ran) std::printf("(sigilward-cosave did not read the save: its status was not 0)\n");
-    const double names = median(with) - median(without);
-    const double ratio = names / floorNanoseconds;
-    std::printf("\n%-34s %12s %12s %12s %7s %6s\n", "sigilward-cosave, Save 50 (median)", "--data",
-                "--no-data", "the names", "ratio", "goal");
-    std::printf("%-34s %9.1f ms %9.1f ms %9.1f ms %7.2f %6.1f  %s\n",
-                "the names beside their floor", median(with) * 1e-6, median(without) * 1e-6,
-                names * 1e-6, ratio, ratioGoal, verdict(ratio, ratioGoal));
+    // The fastest of each: a run of a process is only ever slowed by what else the machine does,
+    // and the names' part is a tenth of the run, well inside that noise.
+    const double fastestWith = *std::min_element(with.begin(), with.end());
+    const double fastestWithout = *std::min_element(without.begin(), without.end());
+    const double names = fastestWith - fastestWithout;
+    const double ratio = coldFloorNanoseconds == 0 ? 0 : names / coldFloorNanoseconds;
+    if (coldFloorNanoseconds == 0) std::printf("(the floor in a fresh process read nothing)\n");
+    std::printf("\n%-34s %12s %12s %12s %12s %7s %6s\n", "sigilward-cosave, Save 50 (fastest)",
+                "--data", "--no-data", "the names", "cold floor", "ratio", "goal");
+    std::printf("%-34s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %7.2f %6.1f  %s\n",
+                "the names beside their floor", fastestWith * 1e-6, fastestWithout * 1e-6,
+                names * 1e-6, coldFloorNanoseconds * 1e-6, ratio, ratioGoal,
+                verdict(ratio, ratioGoal));
     const double above = static_cast<double>(peakWith - peakWithout) / 1024.0;
     const double allowed = 16.0 + static_cast<double>(data.namedBytes) / 1048576.0;
     std::printf(
@@ -227,6 +261,7 @@ void benchTheProgram(const std::string& tool, const std::string& save, const std
 // program is timed on SAVES/Save 50.ess with it and without.
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--memory") return measureMemory(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--cold-floor") return timeColdFloor(argv[2]);
     const bool withTheProgram = argc == 3;
     const std::string root = withTheProgram ? argv[2] : sim::platform::createTempFolder();
     const std::string folder = root + "/Data";
@@ -242,19 +277,10 @@ int main(int argc, char** argv) {
     std::uint64_t kept = floorOfFolder(folder, data);
     const std::size_t forms = readNames(folder, data);
     if (forms == 0) std::printf("(no names read, or the folder has a problem)\n");
-    std::vector<double> readings, floors;
     std::size_t read = 0;
-    for (int run = 0; run < runs; ++run) {
-        const auto reading = [&] { read += readNames(folder, data); };
-        const auto floor = [&] { kept += floorOfFolder(folder, data); };
-        if (run % 2 == 0) {
-            readings.push_back(nanosecondsOf(reading));
-            floors.push_back(nanosecondsOf(floor));
-        } else {
-            floors.push_back(nanosecondsOf(floor));
-            readings.push_back(nanosecondsOf(reading));
-        }
-    }
+    const auto [readings, floors] = bench::timeTurnAbout(
+        runs, [&] { read += readNames(folder, data); },
+        [&] { kept += floorOfFolder(folder, data); });
     const PageRounds page = readInRounds(folder, data);
     long start = 0, peak = 0;
     std::size_t measuredForms = 0;
@@ -263,6 +289,7 @@ int main(int argc, char** argv) {
         if (std::fscanf(pipe, "%ld %ld %zu", &start, &peak, &measuredForms) != 3) peak = 0;
         pclose(pipe);
     }
+    const double coldFloor = withTheProgram ? fastestColdFloor(argv[0], folder) : 0;
     if (!withTheProgram) sim::platform::removeFolderTree(root);
     if (kept == 0 || read != forms * runs || measuredForms != forms || page.forms != forms)
         std::printf("(the floor or a reading read nothing)\n");
@@ -284,7 +311,6 @@ int main(int argc, char** argv) {
         "folder's %.1f MB\n",
         page.rounds, static_cast<double>(page.fetched) / 1048576.0,
         static_cast<double>(data.bytes) / 1048576.0);
-    if (withTheProgram)
-        benchTheProgram(argv[1], root + "/Save 50.ess", folder, data, median(floors));
+    if (withTheProgram) benchTheProgram(argv[1], root + "/Save 50.ess", folder, data, coldFloor);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "bench/pair_reading.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "inspector/filebytes/little_endian.h"
@@ -12,14 +15,17 @@ namespace bench {
 
 namespace {
 
-// As sigilward-cosave reads a file: in pieces of 64 KiB into one growing buffer.
-std::vector<std::uint8_t> fileBytes(const std::string& path) {
+// As sigilward-cosave reads a file: in pieces of 64 KiB into one growing buffer, up to `atMost`
+// bytes.
+std::vector<std::uint8_t> fileBytes(const std::string& path, std::uint64_t atMost = UINT64_MAX) {
     std::vector<std::uint8_t> bytes;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return bytes;
     unsigned char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    for (std::size_t got;
+         bytes.size() < atMost && (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
+        bytes.insert(bytes.end(), chunk,
+                     chunk + std::min<std::uint64_t>(got, atMost - bytes.size()));
     std::fclose(in);
     return bytes;
 }
@@ -84,11 +90,14 @@ ChangeFormFigures walkChangeForms(const std::vector<std::uint8_t>& file, bool in
 }  // namespace
 
 std::size_t readPair(const std::string& save, const std::string& cosave) {
-    const tools::PairInspection pair =
-        tools::inspectPair(cosave, tools::readerOfWholeFiles([](const std::string& path) {
-                               return tools::FileContents{tools::FileOnDisk::State::read, "",
-                                                          fileBytes(path), std::nullopt};
-                           }));
+    // Only the bytes asked for, as the program reads: the first ones of each file, then the
+    // whole of those whose first bytes are the kind expected.
+    const auto reader = [](const std::string& path, std::uint64_t atMost) {
+        std::error_code error;
+        return tools::FileContents{tools::FileOnDisk::State::read, "", fileBytes(path, atMost),
+                                   std::nullopt, std::filesystem::file_size(path, error)};
+    };
+    const tools::PairInspection pair = tools::inspectPair(cosave, reader);
     if (pair.paths.gameSave != save || !pair.gameSave || !pair.cosave) return 0;
     const gamesave::Reading& reading = pair.gameSave->reading;
     if (!reading.problems.empty()) return 0;

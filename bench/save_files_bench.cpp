@@ -19,7 +19,6 @@
 namespace {
 
 using bench::median;
-using bench::nanosecondsOf;
 using bench::verdict;
 
 constexpr double ratioGoal = 1.5;
@@ -40,19 +39,10 @@ Figure measure(const std::string& folder, std::size_t megabytes) {
     sim::writeFileBytes(save, pair.save);
     sim::writeFileBytes(cosave, pair.cosave);
 
-    std::vector<double> readings, floors;
     std::size_t kept = 0, found = 0;
-    for (int run = 0; run < runs; ++run) {
-        const auto reading = [&] { found += bench::readPair(save, cosave); };
-        const auto floor = [&] { kept += bench::readBytesAndInflate(save, cosave); };
-        if (run % 2 == 0) {
-            readings.push_back(nanosecondsOf(reading));
-            floors.push_back(nanosecondsOf(floor));
-        } else {
-            floors.push_back(nanosecondsOf(floor));
-            readings.push_back(nanosecondsOf(reading));
-        }
-    }
+    const auto [readings, floors] = bench::timeTurnAbout(
+        runs, [&] { found += bench::readPair(save, cosave); },
+        [&] { kept += bench::readBytesAndInflate(save, cosave); });
     if (kept == 0 || found == 0) std::printf("(nothing read, or the save has a problem)\n");
     const bench::ChangeFormFigures forms = bench::changeFormFigures(pair.save);
     const auto percent = [](std::size_t part, std::size_t whole) {

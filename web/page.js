@@ -36,19 +36,26 @@
     dataFolderGiven = dataFolder;
   }
 
-  // The ranges of the Data folder the names of the save still need, fetched until none is.
+  // The ranges of the Data folder the names of the save still need, fetched until none is; a
+  // round's together, since each read costs the browser about half a millisecond however small,
+  // and the first round asks for the head of every plug-in.
   async function giveDataRanges(module, index) {
     for (;;) {
-      const wanted = linesOf(module, "sigilward_data_wanted", index);
-      if (wanted.length === 0) return;
-      for (const line of wanted) {
+      const wanted = linesOf(module, "sigilward_data_wanted", index).map((line) => {
         const [path, offset, length] = line.split("\t");
-        const start = Number(offset);
-        const bytes = await slice(dataFolder.files.get(path), start, start + Number(length));
-        const at = module.ccall("sigilward_stage_range", "number", ["number"], [bytes.length]);
-        module.HEAPU8.set(bytes, at);
+        return { path, start: Number(offset), end: Number(offset) + Number(length) };
+      });
+      if (wanted.length === 0) return;
+      const fetched = await Promise.all(
+        wanted.map(({ path, start, end }) => slice(dataFolder.files.get(path), start, end)));
+      largestCopy = Math.max(largestCopy, fetched.reduce((sum, bytes) => sum + bytes.length, 0));
+      wanted.forEach(({ path, start }, at) => {
+        const bytes = fetched[at];
+        fetched[at] = null;
+        const room = module.ccall("sigilward_stage_range", "number", ["number"], [bytes.length]);
+        module.HEAPU8.set(bytes, room);
         module.ccall("sigilward_give_range", null, ["string", "number"], [path, start]);
-      }
+      });
     }
   }
 
@@ -74,7 +81,7 @@
   // for, the whole file, copied once, a chunk at a time, into the room the module gives it; no
   // copy of a whole file is kept on this side.
 
-  let largestCopy = 0;  // the largest array of a file's bytes the page held at once
+  let largestCopy = 0;  // the most of a file's bytes the page held at once
 
   async function slice(file, offset, end) {
     const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
@@ -128,7 +135,9 @@
   async function inspectSave(module, index, byName) {
     for (const name of linesOf(module, "sigilward_files_wanted", index))
       await giveWhole(module, byName.get(name));
+    const namesStart = performance.now();
     await giveDataRanges(module, index);
+    const namesMilliseconds = performance.now() - namesStart;
     const exitStatus = module.ccall("sigilward_inspect", "number", ["number"], [index]);
     const jsonAt = module.ccall("sigilward_json_report", "number", [], []);
     const json = module.HEAPU8.slice(
@@ -144,6 +153,7 @@
       },
       report: JSON.parse(decoder.decode(json)),
       moduleMemory: module.HEAPU8.buffer.byteLength,
+      namesMilliseconds,
     };
   }
 
@@ -334,7 +344,7 @@
         showReport(sections[index], result);
         performance.mark("sigilward-verdict-shown", {
           detail: { moduleMemory: result.moduleMemory, largestCopy,
-                    jsonBytes: result.json.length },
+                    jsonBytes: result.json.length, namesMilliseconds: result.namesMilliseconds },
         });
         showDetails(sections[index], result);
         results[index] = result;
