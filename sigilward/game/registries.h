@@ -64,12 +64,14 @@ static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments) == 0x10);
 static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments.entryCount) == 0x18);
 static_assert(sizeof(CreatedEnchantmentRegistry) == 0x1C);
 
+// Entry i of a list, for i below its count: the callers' loops are the bound, as in the game,
+// whose arrays hold spare slots past the count.
 inline GameEnchantment* enchantmentAt(const GameDataRegistry* registry, std::uint32_t i) {
-    return i < registry->enchantmentCount ? registry->enchantmentList[i] : nullptr;
+    return registry->enchantmentList[i];
 }
 
 inline GameEnchantment* createdEnchantmentAt(const CreatedEnchantmentList& list, std::uint32_t i) {
-    return i < list.entryCount ? list.entries[i].enchantment : nullptr;
+    return list.entries[i].enchantment;
 }
 
 // The game's singletons are reached through these accessors only (and those of menus.h). The
