@@ -71,8 +71,8 @@ static_assert(sizeof(GameEnchantment) == 0x74);
 
 inline constexpr std::uint32_t costFixed = 0x01;  // GameEnchantment::costFlags
 
-// Effect entry i of an enchantment, or null past the end. The count is read on every call,
-// as every walk of the game's arrays must.
+// Effect entry i of an enchantment, for i below its count: every walk of the game's arrays
+// reads the count again at each step and is the bound, as past it the game keeps spare slots.
 inline GameEffectEntry* effectEntry(const GameEnchantment* enchantment, std::uint32_t i) {
-    return i < enchantment->effectCount ? enchantment->effects[i] : nullptr;
+    return enchantment->effects[i];
 }

@@ -64,8 +64,7 @@ static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments) == 0x10);
 static_assert(offsetof(CreatedEnchantmentRegistry, wornEnchantments.entryCount) == 0x18);
 static_assert(sizeof(CreatedEnchantmentRegistry) == 0x1C);
 
-// Entry i of a list, for i below its count: the callers' loops are the bound, as in the game,
-// whose arrays hold spare slots past the count.
+// Entry i of a list, for i below its count: as with effectEntry, the walk is the bound.
 inline GameEnchantment* enchantmentAt(const GameDataRegistry* registry, std::uint32_t i) {
     return registry->enchantmentList[i];
 }
