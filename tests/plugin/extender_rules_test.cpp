@@ -292,7 +292,8 @@ const CrashCase crashCases[] = {
     // The zero after the name lands past the buffer although the record holds no name at all.
     {"ModsNameOf260PastItsRecord",
      [](sim::CosaveBlock& own) { setData(ownRecord(own, "MODS"), modListWithNameLength(260)); },
-     ownBlock + "name 1 of its 'MODS' record is 260 bytes long"},
+     ownBlock + "name 1 of its 'MODS' record is 260 bytes long, and it and the zero after it are "
+                "written into a buffer of 260 bytes"},
     {"WlstOf2Bytes",
      [](sim::CosaveBlock& own) {
          setData(ownRecord(own, "WLST"), {0, 0});

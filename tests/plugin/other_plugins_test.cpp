@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -264,6 +265,12 @@ void SIM_CDECL resolveAtLoad(sim::SKSESerializationInterface* cosave) {
     resolved.handleAnswer = cosave->resolveHandle(handleHighHalf | idToResolve, &resolved.handle);
 }
 
+std::string hex(std::uint64_t value) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
 class ResolvingSavedIds : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolvingSavedIds, FollowsTheSavedLoadOrderToTodays) {
@@ -289,9 +296,10 @@ TEST_P(ResolvingSavedIds, FollowsTheSavedLoadOrderToTodays) {
     EXPECT_TRUE(run.extender.loadCosave(file));
 
     EXPECT_EQ(resolved.idAnswer, c.resolvedId.has_value());
-    EXPECT_EQ(resolved.id, c.resolvedId.value_or(untouchedId));
+    EXPECT_EQ(hex(resolved.id), hex(c.resolvedId.value_or(untouchedId)));
     EXPECT_EQ(resolved.handleAnswer, c.resolvedId.has_value());
-    EXPECT_EQ(resolved.handle, c.resolvedId ? handleHighHalf | *c.resolvedId : untouchedHandle);
+    EXPECT_EQ(hex(resolved.handle),
+              hex(c.resolvedId ? handleHighHalf | *c.resolvedId : untouchedHandle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ResolvingSavedIds, ::testing::ValuesIn(resolveCases),
