@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,9 +266,9 @@ void SIM_CDECL resolveAtLoad(sim::SKSESerializationInterface* cosave) {
 }
 
 std::string hex(std::uint64_t value) {
-    char text[20];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-    return text;
+    std::ostringstream text;
+    text << std::hex << std::uppercase << value;
+    return text.str();
 }
 
 class ResolvingSavedIds : public ::testing::TestWithParam<ResolveCase> {};
