@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/little_endian.h"
@@ -190,12 +191,11 @@ bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
 bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
     calls_.push_back({.op = CosaveOp::writeRecordData, .length = length, .result = 1});
     if (file_ != nullptr && position_ > file_->size())
-        haltf(
-            "WriteRecordData during a load at byte %llu, past the co-save's end at byte %zu: "
-            "the write fails, yet the extender raises the file's length to that position, and "
-            "its block loop then reads block headers past the real end and calls the load "
-            "callbacks again and again",
-            static_cast<unsigned long long>(position_), file_->size());
+        halt("WriteRecordData during a load at byte " + std::to_string(position_) +
+             ", past the co-save's end at byte " + std::to_string(file_->size()) +
+             ": the write fails, yet the extender raises the file's length to that position, and "
+             "its block loop then reads block headers past the real end and calls the load "
+             "callbacks again and again");
     if (block_ == nullptr) return true;
     if (!writingRecord_)
         halt(
