@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "inspector/cosave/format.h"
 #include "inspector/filebytes/little_endian.h"
@@ -159,6 +160,12 @@ void CosaveService::haltIfOpeningDamages(const char* call) const {
         halt(std::string(call) +
              " after a load that ended with a record open and its block's record count used "
              "up: the extender fails an assertion and the game crashes");
+    if (block_ == nullptr && loadLeftRecordOpenPast2GB_)
+        halt(std::string(call) +
+             " after a load that ended with a record open, its block's record count not used "
+             "up, at a position of 2 GB or more: closing that record, the extender fails its "
+             "assertion that a record is under 2 GB (chunkSize < 0x80000000) and the game "
+             "crashes");
 }
 
 bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
@@ -175,12 +182,20 @@ bool CosaveService::openRecord(std::uint32_t type, std::uint32_t version) {
     return true;
 }
 
-// During a load the write fails and the position stays: nothing changes. Before the plug-in's
+// During a load the write fails and the position stays: nothing changes, unless the position is
+// past the file's end: the stream then takes that position as its length all the same, and the
+// extender's block loop goes on over bytes the file never held. Before the plug-in's
 // first record of a save its block has no header yet: the bytes would land in the file outside
 // any block, where the load reads them as a block header, and every block after them, the
 // plug-in's own included, would be lost to the game.
 bool CosaveService::writeRecordData(const void* buffer, std::uint32_t length) {
     calls_.push_back({.op = CosaveOp::writeRecordData, .length = length, .result = 1});
+    if (file_ != nullptr && position_ > file_->size())
+        halt("WriteRecordData during a load at byte " + std::to_string(position_) +
+             ", past the co-save's end at byte " + std::to_string(file_->size()) +
+             ": the write fails, yet the extender raises the file's length to that position, and "
+             "its block loop then reads block headers past the real end and calls the load "
+             "callbacks again and again");
     if (block_ == nullptr) return true;
     if (!writingRecord_)
         halt(
@@ -206,6 +221,7 @@ void CosaveService::revert() {
 
 std::vector<std::uint8_t> CosaveService::save(const std::vector<std::string>& dataFiles) {
     loadLeftLastRecordOpen_ = false;
+    loadLeftRecordOpenPast2GB_ = false;
     std::vector<std::uint8_t> blocks;
     std::uint32_t blockCount = 0;
     const CosaveBlock own = extenderBlock(dataFiles);
@@ -303,38 +319,50 @@ std::uint32_t CosaveService::readRecordData(void* buffer, std::uint32_t length) 
     return reported;
 }
 
+// A form id's top byte is the load-order index of its data file at the save; 0xFF are the forms
+// made in play, which keep their id. Any other index goes through the 'MODS' record read at this
+// load to where that file is loaded now: none when the index is at or past that record's count
+// (every index, when the load read no such record) or the file is not loaded now, and then the
+// answer is false and nothing is written.
+std::optional<std::uint32_t> CosaveService::resolvedFormId(std::uint32_t formId) const {
+    const std::uint32_t index = formId >> 24;
+    if (index == 0xFF) return formId;
+    if (index >= ownLoad_.saved.count) return std::nullopt;
+    const std::uint8_t now = ownLoad_.saved.loadedIndex[index];
+    if (now == SavedLoadOrder::notLoaded) return std::nullopt;
+    return (formId & 0x00FFFFFF) | std::uint32_t{now} << 24;
+}
+
+// A handle holds the form's id in its low 32 bits.
 bool CosaveService::resolveHandle(std::uint64_t handle, std::uint64_t* handleOut) {
-    calls_.push_back({.op = CosaveOp::resolveHandle});
-    *handleOut = handle;
+    const std::optional<std::uint32_t> formId = resolvedFormId(static_cast<std::uint32_t>(handle));
+    calls_.push_back({.op = CosaveOp::resolveHandle, .result = formId.has_value()});
+    if (!formId) return false;
+    *handleOut = (handle & 0xFFFFFFFF00000000) | *formId;
     return true;
 }
 
-// The simulated game's load order never changes between a save and a load.
 bool CosaveService::resolveFormId(std::uint32_t formId, std::uint32_t* formIdOut) {
-    calls_.push_back({.op = CosaveOp::resolveFormId});
-    *formIdOut = formId;
+    const std::optional<std::uint32_t> resolved = resolvedFormId(formId);
+    calls_.push_back({.op = CosaveOp::resolveFormId, .result = resolved.has_value()});
+    if (!resolved) return false;
+    *formIdOut = *resolved;
     return true;
 }
 
 // The extender's own load asks for its records until the block's count runs out, whatever the
 // file gives, each read by the reader its type names: a cut own block leaves no record counted,
 // as a whole one does. Once the file has ended, every record still counted shows the same header
-// and reads nothing, so the count left is used up at once; the reading state ends as the
-// extender's would.
+// and reads nothing, so the count left is used up at once, with what those runs of its reader
+// take of the record; the reading state ends as the extender's would.
 std::string CosaveService::runOwnLoad(bool onItsBlock) {
     RecordHeader header;
     std::uint32_t headerCopied = 0;
     while (nextRecord(header, headerCopied)) {
-        OwnRecordRead read;
-        if (headerCopied == 0) {
-            read = readOwnRecordAgain(current_.type, current_.length);
-            recordsLeft_ = 0;
-        } else {
-            const auto from =
-                static_cast<std::size_t>(std::min<std::uint64_t>(position_, file_->size()));
-            read = readOwnRecord(current_.type, current_.length,
-                                 filebytes::Bytes(*file_).subspan(from));
-        }
+        const auto from =
+            static_cast<std::size_t>(std::min<std::uint64_t>(position_, file_->size()));
+        const OwnRecordRead read = readOwnRecord(current_.type, current_.length,
+                                                 filebytes::Bytes(*file_).subspan(from), ownLoad_);
         if (!read.crash.empty())
             return (onItsBlock ? "the game crashes reading the script extender's own block: "
                                : "the game crashes in the script extender's own load, reading "
@@ -342,6 +370,13 @@ std::string CosaveService::runOwnLoad(bool onItsBlock) {
                    read.crash;
         position_ += read.bytesRead;
         current_.length -= read.bytesRead;
+        if (headerCopied == 0) {
+            const std::uint64_t reread =
+                ownRecordRereadPastTheEnd(current_.type, current_.length, recordsLeft_, ownLoad_);
+            position_ += reread;
+            current_.length -= static_cast<std::uint32_t>(reread);
+            recordsLeft_ = 0;
+        }
     }
     return {};
 }
@@ -353,11 +388,14 @@ std::optional<PluginHandle> CosaveService::blockHolder(std::uint32_t uniqueId) c
     return holder;
 }
 
-LoadResult CosaveService::load(const std::vector<std::uint8_t>* file) {
+LoadResult CosaveService::load(const std::vector<std::uint8_t>* file,
+                               const std::vector<std::string>& loadedNow) {
+    ownLoad_ = OwnLoadState{.loadedNow = loadedNow, .saved = {}};
     revert();
-    // A file of 8 to 19 bytes with a sound signature and version is refused too, although the
-    // extender reads the rest of its header from its stack and may go on: that cannot be modelled.
-    if (file == nullptr || file->size() < fileHeaderSize) return {};
+    // The extender checks the signature and the version only: a file of 8 to 19 bytes that has
+    // them loads as one without blocks, the rest of its header never used.
+    constexpr std::size_t checkedHeaderSize = 8;
+    if (file == nullptr || file->size() < checkedHeaderSize) return {};
     const std::uint32_t formatVersion = get32(*file, 4);
     if (get32(*file, 0) != cosaveSignature || formatVersion == 0 ||
         formatVersion > cosaveFormatVersion)
@@ -366,6 +404,11 @@ LoadResult CosaveService::load(const std::vector<std::uint8_t>* file) {
     file_ = file;
     position_ = fileHeaderSize;
     loadLeftLastRecordOpen_ = false;
+    loadLeftRecordOpenPast2GB_ = false;
+    if (file->size() < fileHeaderSize) {
+        recordsLeft_ = 0;
+        recordOpen_ = false;
+    }
     const auto crashed = [this](std::string crash) {
         file_ = nullptr;
         recordOpen_ = false;
@@ -407,6 +450,7 @@ LoadResult CosaveService::load(const std::vector<std::uint8_t>* file) {
         runCallback(each.load, "a plug-in's load callback");
     }
     loadLeftLastRecordOpen_ = recordOpen_ && recordsLeft_ == 0;
+    loadLeftRecordOpenPast2GB_ = recordOpen_ && recordsLeft_ != 0 && position_ >= 0x80000000;
     file_ = nullptr;
     return {LoadEnd::loaded, {}};
 }

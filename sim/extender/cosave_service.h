@@ -14,14 +14,18 @@
 //     even when the file ends inside them (extender_load.h: what each of its readers reads);
 //   - after a load callback the file is set to the end of that block, whatever was read;
 //   - the load callbacks without a block run last, in handle order (so the extender's own
-//     first), the state not reset.
+//     first), the state not reset;
+//   - a file of 8 to 19 bytes with a sound signature and version loads as one without blocks.
+// Resolving a form id or a handle goes through the 'MODS' record the extender's own load read at
+// this load (extender_load.h), to where each data file is loaded now.
 // The write calls answer true wherever they are called. Outside a save and a load they only move
 // the position of the co-save file, which the next save or load sets anew; during a load,
 // appending data changes nothing, as the file is open only for reading.
 // Where the game would crash or its reading be damaged, the game halts (halt.h): reading with
 // no record open, assigning a unique id twice, opening a record during a load, or after a load
-// that ended with a record open and its block's count used up, appending data before a save's
-// first record. A crash in the extender's own load, which comes from the file and not from a
+// that ended with a record open and either its block's count used up or the file's position at
+// 2 GB or more, appending data during a load past the file's end, or before a save's first
+// record. A crash in the extender's own load, which comes from the file and not from a
 // plug-in, ends the load instead and is told in its result; ScriptExtender halts on it unless
 // its caller asked to be told.
 // Its functions are plain cdecl functions without a context argument, so they serve the one
@@ -34,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/extender/extender_load.h"
 #include "sim/extender/host_records.h"
 
 namespace sim {
@@ -112,8 +117,10 @@ public:
     // each plug-in that opened at least one record.
     std::vector<std::uint8_t> save(const std::vector<std::string>& dataFiles);
     // revert(), then, when there is a file whose header is sound, the load callbacks as the
-    // extender makes them, its own among them.
-    LoadResult load(const std::vector<std::uint8_t>* file);
+    // extender makes them, its own among them. loadedNow: the data files the game loaded, in
+    // load order, to which the saved load order is resolved.
+    LoadResult load(const std::vector<std::uint8_t>* file,
+                    const std::vector<std::string>& loadedNow);
 
     // The service's functions, as the interface's members call them.
     void setUniqueId(PluginHandle handle, std::uint32_t uniqueId);
@@ -160,6 +167,8 @@ private:
     // The plug-in that gets the block of that unique id: of those that took it, the one of the
     // highest handle. None: the block is the extender's own (unique id 0) or no one's.
     std::optional<PluginHandle> blockHolder(std::uint32_t uniqueId) const;
+    // Where the form of that id is now; none when the saved load order cannot tell.
+    std::optional<std::uint32_t> resolvedFormId(std::uint32_t formId) const;
 
     SKSESerializationInterface interface_{};
     std::map<PluginHandle, Plugin> plugins_;
@@ -181,9 +190,12 @@ private:
     std::uint32_t recordsLeft_ = 0;
     bool recordOpen_ = false;
     RecordHeader current_;
-    // The last load ended with a record open and its block's count used up; the next save or
-    // load sets the state anew.
+    // The last load ended with a record open and its block's count used up, or with it not used
+    // up at a position of 2 GB or more; the next save or load sets the state anew.
     bool loadLeftLastRecordOpen_ = false;
+    bool loadLeftRecordOpenPast2GB_ = false;
+    // What the extender's own load read at the last load, the saved load order among it.
+    OwnLoadState ownLoad_;
 };
 
 }  // namespace sim

@@ -137,7 +137,7 @@ bool ScriptExtender::loadGame(const std::string& savePath) {
     if (!exists) {
         lastLoaded_ = CosaveReading{};
         lastLoaded_.problems.push_back("no co-save file");
-        return service_.load(nullptr).end == LoadEnd::loaded;
+        return service_.load(nullptr, loadedDataFiles()).end == LoadEnd::loaded;
     }
     return loadCosaveBytes(bytes);
 }
@@ -154,7 +154,7 @@ bool ScriptExtender::loadCosaveBytes(const std::vector<std::uint8_t>& bytes) {
 
 LoadResult ScriptExtender::loadCosaveBytesTellingACrash(const std::vector<std::uint8_t>& bytes) {
     lastLoaded_ = decodeCosave(bytes);
-    return service_.load(&bytes);
+    return service_.load(&bytes, loadedDataFiles());
 }
 
 std::string ScriptExtender::cosavePathFor(const std::string& savePath) {

@@ -5,16 +5,19 @@
 // trip a sanitizer, must end after a number of reads bounded by the file, and must do exactly
 // what load_model.h works out from the host's answers: the same log lines, the same costs and
 // flags on the enchantments, and a next save that holds exactly the entries applied.
-// A file may make the game itself crash, in the extender's own load (a damaged record of its
-// own block, say): the load ends there, and what ran before must still be right. When that was
-// before any load callback, no load callback ran and nothing changed. Every other halt of the
-// simulated game is a failure. At the end the fuzzer tells how many inputs ended in that crash.
+// The load callbacks run exactly when the file's first 8 bytes are the signature and a sound
+// version, however short the file. A file may make the game itself crash, in the extender's own
+// load (a damaged record of its own block, say): the load ends there, and what ran before must
+// still be right. When that was before any load callback, no load callback ran and nothing changed.
+// Every other halt of the simulated game is a failure. At the end the fuzzer tells how many inputs
+// ended in that crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "inspector/filebytes/little_endian.h"
 #include "load_model.h"
 #include "sim/extender/cosave_file.h"
 #include "sim/extender/extender_block.h"
@@ -119,6 +122,15 @@ public:
             extender_.loadCosaveBytesTellingACrash(std::vector<std::uint8_t>(data, data + size));
 
         ++crashCounts.inputs;
+        // The extender checks the first 8 bytes only, the signature and the version, and then
+        // calls the load callbacks whatever follows, even nothing.
+        const bool headerSound =
+            size >= 8 &&
+            filebytes::get32(filebytes::Bytes(data, size), 0) == sim::cosaveSignature &&
+            filebytes::get32(filebytes::Bytes(data, size), 4) == sim::cosaveFormatVersion;
+        if ((result.end != sim::LoadEnd::refused) != headerSound)
+            fail(headerSound ? "a file whose signature and version are sound was refused"
+                             : "a file without a sound signature and version was loaded");
         if (result.end == sim::LoadEnd::gameCrashed) {
             if (extender_.loadCallbackStarts().empty()) {
                 ++crashCounts.beforeAnyCallback;

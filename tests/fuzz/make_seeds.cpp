@@ -88,12 +88,28 @@ int main(int argc, char** argv) {
     cut.resize(cut.size() - 30);
     write("cut-in-an-entry", cut);
     write("header-only", sim::encodeFileHeader(sim::CosaveFile{}, 0));
+    // The extender reads no more of the header than its signature and version.
+    std::vector<std::uint8_t> signatureAndVersion =
+        sim::encodeCosave(cosaveOf({ours({data(three)})}));
+    signatureAndVersion.resize(8);
+    write("header-cut-after-its-version", signatureAndVersion);
 
-    // The game crashes in the extender's own load: a name in its 'MODS' record runs past the
-    // record's end.
+    // The game crashes in the extender's own load: a name in its 'MODS' record of 266 bytes, more
+    // than its buffer holds; a 'WLST' record of 5 bytes.
     sim::CosaveFile crashing = cosaveOf({ours({data(three)})});
-    crashing.blocks.front().records.front().data[1] = 0xFF;
-    file("own-name-past-its-record", crashing);
+    crashing.blocks.front().records.front().data[2] = 0x01;
+    file("own-name-past-its-buffer", crashing);
+    sim::CosaveFile crashingInWlst = cosaveOf({ours({data(three)})});
+    for (sim::CosaveRecord& record : crashingInWlst.blocks.front().records)
+        if (record.type == sim::fourCharacterCode("WLST"))
+            record = sim::makeRecord(record.type, 1, {0, 0, 0, 0, 0});
+    file("own-wlst-of-five-bytes", crashingInWlst);
+    // It does not crash on a name that runs past its record, nor on a count of 'OBMG' past it.
+    sim::CosaveFile harmless = cosaveOf({ours({data(three)})});
+    harmless.blocks.front().records.front().data[1] = 0xFF;
+    for (sim::CosaveRecord& record : harmless.blocks.front().records)
+        if (record.type == sim::fourCharacterCode("OBMG")) record.data[0] = 0xFF;
+    file("own-name-and-count-past-their-records", harmless);
     // No block of the extender's: its own load runs after Sigilward's, on what the last block,
     // of a plug-in not installed, left counted.
     file("without-the-extenders-block",
@@ -101,5 +117,5 @@ int main(int argc, char** argv) {
                                     {sim::fourCharacterCode("ABCD"), {data({three[1]})}}}});
 
     std::printf("wrote %d seeds to %s\n", written, folder.c_str());
-    return written == 18 ? 0 : 1;
+    return written == 21 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // What the script extender itself does around Sigilward's co-save: the list of data files at
 // the head of its own block, loads of a co-save it cannot use, which call no load callback but
-// revert every plug-in first, its own load callback among the plug-ins' at a load, and the
-// crash of the game where a damaged own block makes it crash.
+// revert every plug-in first, loads of one whose header stops after its version, its own load
+// callback among the plug-ins' at a load, and the crash of the game where a damaged own block
+// makes it crash, and where it does not.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,10 +64,7 @@ void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
 
 const UnusableCase unusableCases[] = {
     {"NoCosaveFile", [](std::vector<std::uint8_t>&) {}, false},
-    // The extender reads the rest of such a header from its stack and might go on: what it then
-    // does cannot be told, and the simulated one refuses the file.
-    {"HeaderCutAfterItsVersion", [](std::vector<std::uint8_t>& b) { b.resize(8); }, true},
-    {"HeaderCutBeforeItsLastByte", [](std::vector<std::uint8_t>& b) { b.resize(19); }, true},
+    {"HeaderCutInItsVersion", [](std::vector<std::uint8_t>& b) { b.resize(7); }, true},
     {"SignatureSKSF", [](std::vector<std::uint8_t>& b) { b[3] = 'F'; }, true},
     {"FormatVersion0", [](std::vector<std::uint8_t>& b) { put32(b, 4, 0); }, true},
     {"FormatVersion2", [](std::vector<std::uint8_t>& b) { put32(b, 4, 2); }, true},
@@ -108,6 +106,41 @@ TEST_P(UnusableCosave, RevertsSigilwardAndCallsNoLoadCallback) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableCosave, ::testing::ValuesIn(unusableCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A file of 8 to 19 bytes that begins with the signature and a sound version: the extender never
+// reads the rest of the header. It reverts every plug-in and calls every load callback, its own
+// among them, and each finds no record. Sigilward, reverted, logs its load and patches nothing.
+class HeaderCutAfterItsVersion : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HeaderCutAfterItsVersion, CallsSigilwardsLoadWhichFindsNoRecord) {
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    sim::EnchantmentItem* made = run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    const sim::CosaveFile sound =
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+    ASSERT_TRUE(run.extender.loadCosave(sound));
+    made->cost = 5000;
+    std::vector<std::uint8_t> bytes = sim::encodeCosave(sound);
+    bytes.resize(GetParam());
+    const std::string save = home.file("Save 2.ess");
+    ASSERT_TRUE(sim::writeFileBytes(sim::ScriptExtender::cosavePathFor(save), bytes));
+    const std::string logBefore = home.readLog();
+    run.extender.clearCosaveCalls();
+
+    EXPECT_TRUE(run.extender.loadGame(save));
+
+    EXPECT_EQ(home.readLog(), logBefore + "Initializing...\nLoading...\n");
+    EXPECT_EQ(run.extender.loadCallbackStarts(), std::vector<std::size_t>{0});
+    ASSERT_EQ(run.extender.cosaveCalls().size(), 1u);
+    EXPECT_EQ(run.extender.cosaveCalls()[0].op, sim::CosaveOp::getNextRecordInfo);
+    EXPECT_EQ(run.extender.cosaveCalls()[0].result, 0u);
+    EXPECT_EQ(made->cost, 5000u);
+    EXPECT_EQ(run.extender.collectCosave().block(tests::sigilwardUniqueId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HeaderCutAfterItsVersion, ::testing::Values(8, 12, 16, 19),
+                         [](const auto& p) { return std::to_string(p.param) + "Bytes"; });
 
 const std::string loading = "Initializing...\nLoading...\n";
 const std::string patchedOne = "  1 Enchantment Records Successfully Patched.\n\n";
@@ -175,6 +208,12 @@ const LeftOverCase leftOverCases[] = {
     {"RecordOfATypeItHasNoReaderFor", session::dataRecord({{0xFF000800, 1, 410, 0, 0}}), 20,
      "Error Reading From Cosave: INVALID CHUNK SIZE (0 Expected 20) -- Data Entry Will Be "
      "Skipped.\n"},
+    // Its readers of the last record and of a registration kind's end read nothing of them.
+    {"LastRecordHoldingBytes", sim::makeRecord(filebytes::fourCharacterCode("____"), 1, {1, 2, 3}),
+     3, "Error Reading From Cosave: UNHANDLED TYPE 5F5F5F5F, Aborting...\n\n"},
+    {"RegistrationsEndHoldingBytes",
+     sim::makeRecord(filebytes::fourCharacterCode("REGE"), 1, {1, 2, 3, 4, 5}), 5,
+     "Error Reading From Cosave: UNHANDLED TYPE 52454745, Aborting...\n\n"},
 };
 
 void PrintTo(const LeftOverCase& c, std::ostream* out) { *out << c.name; }
@@ -236,47 +275,36 @@ std::vector<std::uint8_t> bytesOf(std::initializer_list<std::uint32_t> numbers) 
 
 const std::string ownBlock = "the game crashes reading the script extender's own block: ";
 
+std::vector<std::uint8_t> modListWithNameLength(std::uint16_t length) {
+    std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm"});
+    data[1] = static_cast<std::uint8_t>(length);
+    data[2] = static_cast<std::uint8_t>(length >> 8);
+    return data;
+}
+
 const CrashCase crashCases[] = {
-    {"ModsNamePastItsRecord",
-     [](sim::CosaveBlock& own) {
-         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
-         data[13] = 40;  // the second name's length
-         setData(ownRecord(own, "MODS"), data);
-     },
-     ownBlock + "name 2 of its 'MODS' record is 40 bytes long, past the record's end (10 bytes "
-                "left)"},
     {"ModsNameLongerThanTheBuffer",
      [](sim::CosaveBlock& own) {
          setData(ownRecord(own, "MODS"), sim::encodeModList({std::string(300, 'A')}));
      },
-     ownBlock + "name 1 of its 'MODS' record is 300 bytes long, read whole into a buffer of 260 "
-                "bytes"},
-    {"ModsCountPastItsNames",
+     ownBlock + "name 1 of its 'MODS' record is 300 bytes long, and it and the zero after it are "
+                "written into a buffer of 260 bytes on the game's stack, past its end"},
+    // The zero after the name lands past the buffer although the record holds no name at all.
+    {"ModsNameOf260PastItsRecord",
+     [](sim::CosaveBlock& own) { setData(ownRecord(own, "MODS"), modListWithNameLength(260)); },
+     ownBlock + "name 1 of its 'MODS' record is 260 bytes long, and it and the zero after it are "
+                "written into a buffer of 260 bytes"},
+    {"WlstOf2Bytes",
      [](sim::CosaveBlock& own) {
-         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
-         data[0] = 3;
-         setData(ownRecord(own, "MODS"), data);
+         setData(ownRecord(own, "WLST"), {0, 0});
      },
-     ownBlock + "its 'MODS' record counts 3 data files but ends before the length of name 3"},
-    {"ObmgCountPastItsRecord",
+     ownBlock + "its 'WLST' record holds 2 bytes: its reader's loop reads past the block and the "
+                "extender fails an assertion"},
+    {"WlstOf8Bytes",
      [](sim::CosaveBlock& own) {
-         setData(ownRecord(own, "OBMG"), bytesOf({5, 0}));
+         setData(ownRecord(own, "WLST"), bytesOf({0, 0}));
      },
-     ownBlock + "its 'OBMG' record has a count of 5 and 4 bytes after it"},
-    {"FunqCountPastItsRecord",
-     [](sim::CosaveBlock& own) { setData(ownRecord(own, "FUNQ"), bytesOf({1})); },
-     ownBlock + "its 'FUNQ' record has a count of 1 and 0 bytes after it"},
-    {"WlstCountPastItsRecord",
-     [](sim::CosaveBlock& own) {
-         setData(ownRecord(own, "WLST"), bytesOf({9, 0, 0}));
-     },
-     ownBlock + "its 'WLST' record has a count of 9 and 8 bytes after it"},
-    {"ObmgTooShortForItsCount",
-     [](sim::CosaveBlock& own) {
-         setData(ownRecord(own, "OBMG"), {1, 0});
-     },
-     ownBlock + "its 'OBMG' record is cut short inside its count, which is then what lay on "
-                "its stack"},
+     ownBlock + "its 'WLST' record holds 8 bytes"},
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
@@ -313,10 +341,85 @@ TEST_P(DamagedOwnBlock, CrashesTheGameBeforeAnyLoadCallback) {
 INSTANTIATE_TEST_SUITE_P(Records, DamagedOwnBlock, ::testing::ValuesIn(crashCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Damage the extender's own load reads past without harm: every read is cut to its record, its
+// readers of 'OBMG' and 'FUNQ' fail no assertion whatever their count, and its 'WLST' reader
+// reads any record but one of 2 to 8 bytes. Sigilward's block after it loads as ever.
+struct HarmlessCase {
+    const char* name;
+    std::function<void(sim::CosaveBlock& own)> damage;
+};
+
+const HarmlessCase harmlessCases[] = {
+    {"ModsNamePastItsRecord",
+     [](sim::CosaveBlock& own) {
+         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
+         data[13] = 40;  // the second name's length
+         setData(ownRecord(own, "MODS"), data);
+     }},
+    {"ModsNameOf259PastItsRecord",
+     [](sim::CosaveBlock& own) { setData(ownRecord(own, "MODS"), modListWithNameLength(259)); }},
+    {"ModsCountPastItsNames",
+     [](sim::CosaveBlock& own) {
+         std::vector<std::uint8_t> data = sim::encodeModList({"Skyrim.esm", "Update.esm"});
+         data[0] = 3;
+         setData(ownRecord(own, "MODS"), data);
+     }},
+    {"ModsEmpty", [](sim::CosaveBlock& own) { setData(ownRecord(own, "MODS"), {}); }},
+    {"ObmgCountPastItsRecord",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "OBMG"), bytesOf({5, 0}));
+     }},
+    {"ObmgCountOfAllBits",
+     [](sim::CosaveBlock& own) { setData(ownRecord(own, "OBMG"), bytesOf({0xFFFFFFFF})); }},
+    {"ObmgTooShortForItsCount",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "OBMG"), {1, 0});
+     }},
+    {"FunqCountPastItsRecord",
+     [](sim::CosaveBlock& own) { setData(ownRecord(own, "FUNQ"), bytesOf({1})); }},
+    {"WlstEmpty", [](sim::CosaveBlock& own) { setData(ownRecord(own, "WLST"), {}); }},
+    {"WlstOf1Byte", [](sim::CosaveBlock& own) { setData(ownRecord(own, "WLST"), {9}); }},
+    {"WlstOf9Bytes",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "WLST"), {9, 0, 0, 0, 0, 0, 0, 0, 0});
+     }},
+    {"WlstCountPastItsRecord",
+     [](sim::CosaveBlock& own) {
+         setData(ownRecord(own, "WLST"), bytesOf({9, 0, 0}));
+     }},
+};
+
+void PrintTo(const HarmlessCase& c, std::ostream* out) { *out << c.name; }
+
+class HarmlessOwnRecord : public ::testing::TestWithParam<HarmlessCase> {};
+
+TEST_P(HarmlessOwnRecord, LeavesSigilwardsLoadAsEver) {
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    const sim::EnchantmentItem* made =
+        run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+    sim::CosaveFile damaged =
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 420, 0, 0}})});
+    GetParam().damage(damaged.blocks.front());
+
+    const sim::LoadResult result =
+        run.extender.loadCosaveBytesTellingACrash(sim::encodeCosave(damaged));
+
+    EXPECT_EQ(result.end, sim::LoadEnd::loaded) << result.crash;
+    EXPECT_EQ(run.extender.loadCallbackStarts().size(), 1u);
+    EXPECT_EQ(afterBanner(home.readLog()), loading + patchedOne);
+    EXPECT_EQ(made->cost, 420u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HarmlessOwnRecord, ::testing::ValuesIn(harmlessCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // Without a block of the extender's, its own load runs among the load callbacks without a block,
 // after those of the blocks: a crash there comes after Sigilward's load. The file's last block
-// claims a record it does not hold, and the file ends four bytes on, in a header that names
-// 'OBMG': the extender reads that record's count from beyond the file's end.
+// claims a record it does not hold, and the file ends nine bytes on, in a header that names
+// 'WLST' and whose length's first byte is 5 (its other bytes stay those of the last header read,
+// Sigilward's, read to its end): the extender reads a 'WLST' record of 5 bytes.
 TEST(ExtendersOwnLoad, CrashingAfterTheBlocksComesAfterSigilwardsLoad) {
     sim::TempHome home;
     GameRun run;
@@ -328,16 +431,17 @@ TEST(ExtendersOwnLoad, CrashingAfterTheBlocksComesAfterSigilwardsLoad) {
         {tests::sigilwardUniqueId, {session::dataRecord({{0xFF000800, 1, 410, 0, 0}})}});
     file.blocks.push_back({notInstalled, {}, 1});
     std::vector<std::uint8_t> bytes = sim::encodeCosave(file);
-    filebytes::put32(bytes, filebytes::fourCharacterCode("OBMG"));
+    filebytes::put32(bytes, filebytes::fourCharacterCode("WLST"));
+    filebytes::put32(bytes, 1);
+    bytes.push_back(5);
 
     const sim::LoadResult result = run.extender.loadCosaveBytesTellingACrash(bytes);
 
     EXPECT_EQ(result.end, sim::LoadEnd::gameCrashed);
     EXPECT_EQ(result.crash,
               "the game crashes in the script extender's own load, reading the records the last "
-              "block left: its 'OBMG' record is cut short inside its count, which is then what lay "
-              "on its stack: whether the extender then fails an assertion, or throws, catches it "
-              "and leaves the rest of its block counted, depends on what lies on its stack");
+              "block left: its 'WLST' record holds 5 bytes: its reader's loop reads past the block "
+              "and the extender fails an assertion");
     EXPECT_EQ(run.extender.loadCallbackStarts().size(), 1u);
     EXPECT_EQ(afterBanner(home.readLog()), loading + patchedOne);
     EXPECT_EQ(made->cost, 410u);

@@ -1,14 +1,17 @@
 // Sigilward among other plug-ins of the same game, which the scenario plays itself: one whose
-// write calls come outside a save or during a load, one that takes Sigilward's unique id, and
-// one that takes the extender's own.
+// write calls come outside a save or during a load, one that takes Sigilward's unique id, one
+// that takes the extender's own, and one that resolves the form ids it saved.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/base/calling_conventions.h"
+#include "sim/extender/extender_block.h"
 #include "tests/support/plugin_session.h"
 #include "tests/support/sigilward_entries.h"
 
@@ -214,5 +217,92 @@ TEST(ExtendersUniqueId, TakenByAnotherPluginGivesItTheExtendersBlock) {
     EXPECT_EQ(afterBanner(home.readLog()), loading);
     EXPECT_EQ(made->cost, 5000u);
 }
+
+// A plug-in that saved form ids of data files resolves them at its load through the extender's
+// 'MODS' record of the save, to where each file is loaded now. Here the player has since moved
+// Dawnguard.esm before Update.esm and unticked Unticked.esp. An id the extender cannot resolve
+// answers false and leaves the plug-in's output as it was; forms made in play keep their ids.
+// Sigilward resolves nothing (its ids are all of forms made in play), so a plug-in of the
+// scenario's own asks, in its load callback after the extender's own load read its block.
+struct ResolveCase {
+    const char* name;
+    bool savedLoadOrder;  // the extender's block holds its 'MODS' record
+    std::uint32_t savedId;
+    std::optional<std::uint32_t> resolvedId;  // none: false, the output untouched
+};
+
+const ResolveCase resolveCases[] = {
+    {"FirstDataFileInPlace", true, 0x00012EB7, 0x00012EB7},
+    {"MovedLater", true, 0x01000800, 0x02000800},
+    {"MovedEarlier", true, 0x02003456, 0x01003456},
+    {"NotLoadedNow", true, 0x03000801, std::nullopt},
+    {"IndexAtTheSavedCount", true, 0x04000802, std::nullopt},
+    {"IndexPastTheSavedCount", true, 0xFE000803, std::nullopt},
+    {"MadeInPlay", true, 0xFF000800, 0xFF000800},
+    {"FirstDataFileWithoutSavedLoadOrder", false, 0x00012EB7, std::nullopt},
+    {"MadeInPlayWithoutSavedLoadOrder", false, 0xFF000800, 0xFF000800},
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::uint32_t untouchedId = 0xDEADBEEF;
+constexpr std::uint64_t untouchedHandle = 0xDEADBEEFDEADBEEF;
+constexpr std::uint64_t handleHighHalf = 0x0000ABCD00000000;
+
+struct Resolved {
+    bool idAnswer = false;
+    std::uint32_t id = 0;
+    bool handleAnswer = false;
+    std::uint64_t handle = 0;
+};
+std::uint32_t idToResolve = 0;
+Resolved resolved;
+
+void SIM_CDECL resolveAtLoad(sim::SKSESerializationInterface* cosave) {
+    resolved.id = untouchedId;
+    resolved.idAnswer = cosave->resolveFormId(idToResolve, &resolved.id);
+    resolved.handle = untouchedHandle;
+    resolved.handleAnswer = cosave->resolveHandle(handleHighHalf | idToResolve, &resolved.handle);
+}
+
+std::string hex(std::uint64_t value) {
+    std::ostringstream text;
+    text << std::hex << std::uppercase << value;
+    return text.str();
+}
+
+class ResolvingSavedIds : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolvingSavedIds, FollowsTheSavedLoadOrderToTodays) {
+    const ResolveCase& c = GetParam();
+    constexpr sim::PluginHandle other = 2;
+    constexpr std::uint32_t probe = sim::fourCharacterCode("PRBE");
+    sim::TempHome home;
+    GameRun run;
+    ASSERT_TRUE(run.start());
+    run.world.setDataFiles({"Skyrim.esm", "Dawnguard.esm", "Update.esm", "Unticked.esp"});
+    run.world.setDataFileLoaded("Unticked.esp", false);
+    run.extender.admitOtherPlugin(other);
+    run.extender.serializationInterface()->setUniqueId(other, probe);
+    run.extender.serializationInterface()->setLoadCallback(other, resolveAtLoad);
+    sim::CosaveFile file;
+    file.blocks.push_back(
+        sim::extenderBlock({"Skyrim.esm", "Update.esm", "Dawnguard.esm", "Unticked.esp"}));
+    if (!c.savedLoadOrder) file.blocks[0].records.erase(file.blocks[0].records.begin());
+    file.blocks.push_back({probe, {sim::makeRecord(probe, 1, {})}});
+    idToResolve = c.savedId;
+    resolved = {};
+
+    EXPECT_TRUE(run.extender.loadCosave(file));
+
+    EXPECT_EQ(resolved.idAnswer, c.resolvedId.has_value());
+    EXPECT_EQ(hex(resolved.id), hex(c.resolvedId.value_or(untouchedId)));
+    EXPECT_EQ(resolved.handleAnswer, c.resolvedId.has_value());
+    EXPECT_EQ(hex(resolved.handle),
+              hex(c.resolvedId ? handleHighHalf | *c.resolvedId : untouchedHandle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, ResolvingSavedIds, ::testing::ValuesIn(resolveCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -95,7 +95,10 @@ struct DamagedFile {
 
 const DamagedFile damagedFiles[] = {
     {"empty", From::fileStart, 0, false, "Initializing...\n", 5000},
-    {"cutInFileHeader", From::fileStart, 12, false, "Initializing...\n", 5000},
+    {"cutInFileHeaderSignature", From::fileStart, 6, false, "Initializing...\n", 5000},
+    // The extender reads no more of the header than its signature and version, and finds no
+    // block after them.
+    {"cutInFileHeader", From::fileStart, 12, true, "Initializing...\nLoading...\n", 5000},
     // Then the plug-in has no block, and its load callback comes after the others.
     {"cutInBlockHeader", From::ourBlock, 6, true, "Initializing...\nLoading...\n", 5000},
     // The record's header is read over the last one read, which says nothing is left.

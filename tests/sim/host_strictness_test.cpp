@@ -177,19 +177,20 @@ TEST_P(OpeningAfterALoad, HaltsWhereTheLoadLeftItsLastRecordOpen) {
 INSTANTIATE_TEST_SUITE_P(Loads, OpeningAfterALoad, ::testing::ValuesIn(opensAfterALoad),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A damaged record of the extender's own block, here a name length in its 'MODS' record that
-// runs past the record's end, crashes the game in the extender's own load: the process ends
-// naming the record, before any plug-in's load callback. (A caller that loads damaged files and
-// goes on is told of the crash instead: loadCosaveBytesTellingACrash.)
+// A damaged record of the extender's own block, here a name length in its 'MODS' record longer
+// than the extender's buffer for it, crashes the game in the extender's own load: the process
+// ends naming the record, before any plug-in's load callback. (A caller that loads damaged files
+// and goes on is told of the crash instead: loadCosaveBytesTellingACrash.)
 TEST_F(HostStrictness, DamagedOwnBlockCrashesTheGameNamingTheRecord) {
     sim::CosaveFile file = session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
     sim::CosaveRecord& modList = file.blocks.front().records.front();
     ASSERT_EQ(modList.type, sim::modListRecord);
-    modList.data[1] = 0xFF;  // the first name's length, 10, becomes 255
+    modList.data[2] = 0x01;  // the first name's length, 10, becomes 266
 
     EXPECT_DEATH(run.extender.loadCosave(file),
                  "the game halts: the game crashes reading the script extender's own block: name "
-                 "1 of its 'MODS' record is 255 bytes long, past the record's end");
+                 "1 of its 'MODS' record is 266 bytes long, and it and the zero after it are "
+                 "written into a buffer of 260 bytes");
 }
 
 using DynamicCast = void*(SIM_CDECL*)(void* object, std::int32_t vfDelta, const void* fromType,
