@@ -20,6 +20,7 @@ static_assert(sizeof(InterfaceStringTable) == 0xB8);
 struct GameEventSource {
     std::uint8_t opaque[0x30];  // 00 the game's
 };
+static_assert(sizeof(GameEventSource) == 0x30);
 
 struct MenuRegistry {
     std::uint32_t pad00;                   // 00
