@@ -12,7 +12,8 @@ namespace gamesave {
 namespace {
 
 // One inflater for every stream, reset before each: a modded game's save inflates some 27,000
-// change forms, and setting zlib's state up afresh for each costs the page a tenth of its time.
+// change forms, most of them a few hundred bytes, and zlib's state (7 kB) need not be allocated
+// and set up afresh for each.
 class Inflater {
 public:
     Inflater() : started_(inflateInit(&stream_) == Z_OK) {}

@@ -344,7 +344,7 @@ class HostileInputs(PageTest):
 def change_forms_of(save):
     """Each change form of a game save of runtime 1.9.32.0 (save version 9), as a dict: where it
     starts, its reference id, the width of its two lengths and where they lie, where its data
-    starts, and the two lengths."""
+    starts, and the two lengths; and where the file location table lies."""
     header_size = struct.unpack_from("<I", save, 13)[0]
     header_end = 17 + header_size
     width, height = struct.unpack_from("<II", save, header_end - 8)  # the header's last numbers
