@@ -12,19 +12,22 @@ endif()
 get_filename_component(binutils_tree ${binutils_tarballs} NAME)
 string(REPLACE ".tar.xz" "" binutils_tree ${binutils_tree})
 
-set(zlib_parent ${CMAKE_BINARY_DIR}/zlib-source)
-set(SIGILWARD_ZLIB_SOURCE ${zlib_parent}/${binutils_tree}/zlib)
+set(SIGILWARD_ZLIB_SOURCE ${CMAKE_BINARY_DIR}/zlib-source)
 set(zlib_sources adler32.c crc32.c inffast.c inflate.c inftrees.c zutil.c)
-set(zlib_headers zlib.h zconf.h zutil.h crc32.h inffast.h inffixed.h inflate.h inftrees.h)
-if(NOT EXISTS ${SIGILWARD_ZLIB_SOURCE}/inflate.c)
+set(zlib_headers zlib.h zconf.h zutil.h gzguts.h crc32.h inffast.h inffixed.h inflate.h inftrees.h)
+set(zlib_taken ${SIGILWARD_ZLIB_SOURCE}/taken-from)
+if(NOT EXISTS ${zlib_taken} OR ${binutils_tarballs} IS_NEWER_THAN ${zlib_taken})
     message(STATUS "Taking zlib's source from ${binutils_tarballs}")
-    # Named one by one: the tree holds hard links among zlib's examples that CMake will not make.
-    set(members ${zlib_sources} ${zlib_headers})
-    list(TRANSFORM members PREPEND ${binutils_tree}/zlib/)
-    file(ARCHIVE_EXTRACT INPUT ${binutils_tarballs} DESTINATION ${zlib_parent} PATTERNS ${members})
+    execute_process(
+        COMMAND ${SIGILWARD_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/take_zlib_source.py
+                ${binutils_tarballs} ${binutils_tree} ${SIGILWARD_ZLIB_SOURCE} ${zlib_sources}
+                ${zlib_headers}
+        COMMAND_ERROR_IS_FATAL ANY)
+    file(WRITE ${zlib_taken} "${binutils_tarballs}\n")
 endif()
 list(TRANSFORM zlib_sources PREPEND ${SIGILWARD_ZLIB_SOURCE}/)
 
 add_library(sigilward_zlib_inflate STATIC ${zlib_sources})
 target_include_directories(sigilward_zlib_inflate SYSTEM PUBLIC ${SIGILWARD_ZLIB_SOURCE})
+# zlib's own code, built as zlib builds itself: its warnings are not this project's to mend.
 target_compile_options(sigilward_zlib_inflate PRIVATE -O3 -w)
