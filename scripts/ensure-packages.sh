@@ -14,7 +14,8 @@
 #                                the plug-in for the Visual Studio ABI and read its objects
 #   ensure-packages.sh format    clang-format alone
 #   ensure-packages.sh web       the page in the browser: emscripten (whose optimizer needs
-#                                node-acorn), pako's inflate that the page carries, Python
+#                                node-acorn), binutils-source for the zlib source it holds,
+#                                which the page's module is compiled with, Python
 #   ensure-packages.sh web-test  the above and the Linux build, plus headless Chromium, its
 #                                driver and Selenium, which test and time the page
 set -euo pipefail
@@ -29,9 +30,9 @@ case "$profile" in
     windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip) ;;
     wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
-    web) packages=(cmake make emscripten node-acorn node-pako python3 nlohmann-json3-dev
+    web) packages=(cmake make emscripten node-acorn binutils-source python3 nlohmann-json3-dev
                    libfmt-dev) ;;
-    web-test) packages+=(emscripten node-acorn node-pako python3 chromium chromium-driver
+    web-test) packages+=(emscripten node-acorn binutils-source python3 chromium chromium-driver
                          python3-selenium) ;;
     bench) packages+=(libbenchmark-dev:i386) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

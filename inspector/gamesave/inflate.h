@@ -1,5 +1,6 @@
-// The one place the reader inflates a compressed change form: zlib in the native builds, and in
-// the page in the browser whatever the page provides.
+// The one place the reader inflates a zlib stream (a compressed change form, a data file's
+// compressed record): zlib, the system's in the native builds and compiled into the page's module
+// in the browser (inflate_zlib.cpp).
 #pragma once
 
 #include <cstdint>

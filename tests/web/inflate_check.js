@@ -1,10 +1,11 @@
-// The page's inflate seam on pako, against streams made by node's zlib: true only for a sound
-// zlib stream that inflates to exactly the size asked for, with nothing after it.
-//   node --no-experimental-fetch inflate_check.js MODULE.js PAKO_INFLATE.js
+// The page's inflate seam, zlib compiled into the module, against streams made by node's zlib:
+// true only for a sound zlib stream that inflates to exactly the size asked for, with nothing
+// after it. The cases run one after the other through the one inflater the seam keeps, so a
+// stream refused halfway must leave it whole for the next.
+//   node --no-experimental-fetch inflate_check.js MODULE.js
 "use strict";
 const zlib = require("zlib");
-const [modulePath, pakoPath] = process.argv.slice(2);
-globalThis.pako = require(pakoPath);  // the page loads it as a script before the module
+const [modulePath] = process.argv.slice(2);
 
 const plain = Buffer.from("the player's sword: ".repeat(400) + "Fiery Soul Trap");
 const sound = zlib.deflateSync(plain);
@@ -34,6 +35,8 @@ const cases = [
   { name: "raw deflate, no zlib header", input: zlib.deflateRawSync(plain), size: plain.length,
     sound: false },
   { name: "no bytes at all", input: Buffer.alloc(0), size: plain.length, sound: false },
+  { name: "a sound stream again, after those refused", input: sound, size: plain.length,
+    sound: true },
 ];
 
 require(modulePath)().then((module) => {

@@ -2,11 +2,10 @@
 // name, with the time each was last changed: first its first bytes, then the whole of those the
 // module asks for), printing the report it makes of the first save: what sigilward-cosave prints
 // for the same files with --json, or with --details for the text.
-//   node --no-experimental-fetch module_cli.js MODULE.js PAKO_INFLATE.js --json|--text FILE...
+//   node --no-experimental-fetch module_cli.js MODULE.js --json|--text FILE...
 "use strict";
 const fs = require("fs");
-const [modulePath, pakoPath, format, ...files] = process.argv.slice(2);
-globalThis.pako = require(pakoPath);
+const [modulePath, format, ...files] = process.argv.slice(2);
 
 require(modulePath)().then((module) => {
   const headBytes = module.ccall("sigilward_head_bytes", "number", [], []);

@@ -9,10 +9,12 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -113,6 +115,17 @@ class PageTest(unittest.TestCase):
     def sections(self):
         return self.driver.find_elements(By.CSS_SELECTOR, "#saves .save")
 
+    def saved(self, section, name):
+        """The JSON the section's "Save report as JSON" saves, as the file name it is saved as."""
+        path = os.path.join(self.browser.downloads, name)
+        section.find_element(By.CSS_SELECTOR, ".save-json").click()
+        self.wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
+                      f"{name} saved")
+        with open(path, "rb") as saved:
+            content = saved.read()
+        os.remove(path)
+        return content
+
     def details_text(self, section):
         return self.driver.execute_script(
             "return arguments[0].querySelector('.details pre').textContent", section)
@@ -174,16 +187,6 @@ class DemoReport(PageTest):
 
 
 class SavedJson(PageTest):
-    def saved(self, section, name):
-        path = os.path.join(self.browser.downloads, name)
-        section.find_element(By.CSS_SELECTOR, ".save-json").click()
-        self.wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
-                      f"{name} saved")
-        with open(path, "rb") as saved:
-            content = saved.read()
-        os.remove(path)
-        return content
-
     def test_saved_json_is_the_programs_byte_for_byte(self):
         for pair in [WITH, WITHOUT, *REAL_PAIRS]:
             with self.subTest(pair[1]):
@@ -336,6 +339,123 @@ class HostileInputs(PageTest):
                                                "not read it ("), problems)
         self.assertTrue(problems[0].endswith(")."), problems)
         self.assertNotIn("at byte", self.driver.find_element(By.ID, "saves").text)
+
+
+def change_forms_of(save):
+    """Each change form of a game save of runtime 1.9.32.0 (save version 9), as a dict: where it
+    starts, its reference id, the width of its two lengths and where they lie, where its data
+    starts, and the two lengths; and where the file location table lies."""
+    header_size = struct.unpack_from("<I", save, 13)[0]
+    header_end = 17 + header_size
+    width, height = struct.unpack_from("<II", save, header_end - 8)  # the header's last numbers
+    at = header_end + width * height * 3 + 1  # the screenshot, 3 bytes a pixel; the form version
+    table = at + 4 + struct.unpack_from("<I", save, at)[0]  # past the data files' part
+    locations = struct.unpack_from("<10I", save, table)
+    at, forms = locations[4], []
+    for _ in range(locations[9]):
+        kind = save[at + 7]
+        size = (1, 2, 4)[kind >> 6]
+        length, inflated = struct.unpack_from("<" + "BHI"[kind >> 6] * 2, save, at + 9)
+        forms.append({"offset": at, "refId": int.from_bytes(save[at:at + 3], "big"),
+                      "width": size, "lengths": at + 9, "data": at + 9 + 2 * size,
+                      "length": length, "inflated": inflated})
+        at += 9 + 2 * size + length
+    return forms, table
+
+
+def with_form_data(save, form, table, stored, stated):
+    """The save with the form's data replaced by `stored`, stating it inflates to `stated`; the
+    file location table's offsets past the form moved by the difference in length."""
+    out = bytearray(save[:form["data"]]) + stored + save[form["data"] + form["length"]:]
+    code = "<" + {1: "B", 2: "H", 4: "I"}[form["width"]] * 2
+    struct.pack_into(code, out, form["lengths"], len(stored), stated)
+    moved = len(stored) - form["length"]
+    for n in range(6):  # the table's offsets, before its counts
+        offset = struct.unpack_from("<I", out, table + 4 * n)[0]
+        if offset > form["offset"]:
+            struct.pack_into("<I", out, table + 4 * n, offset + moved)
+    return bytes(out)
+
+
+def flipped(data, at):
+    out = bytearray(data)
+    out[at] ^= 0x01
+    return bytes(out)
+
+
+def raw_deflate(data):
+    deflater = zlib.compressobj(wbits=-15)
+    return deflater.compress(data) + deflater.flush()
+
+
+class DamagedChangeForms(PageTest):
+    """The rows of the program's damaged change forms table (tests/inspector/
+    game_save_items_test.cpp) that reach the inflate, made on a real save's player, whose items
+    are a zlib stream: each is the same problem at the same byte in the page as in the program,
+    the other forms read all the same, and the saved JSON is the program's byte for byte."""
+
+    PLAYER = 0x400014
+    # What becomes of the player's data, from its sound zlib stream and what that inflates to:
+    # the bytes stored and the size stated; and the words of the program's problem.
+    ROWS = [
+        ("a zlib stream short of its stated size", lambda s, d: (s, len(d) + 10),
+         "to inflate from its"),
+        ("a zlib stream past its stated size", lambda s, d: (s, len(d) - 1),
+         "to inflate from its"),
+        ("its check wrong", lambda s, d: (flipped(s, len(s) - 1), len(d)),
+         "its zlib stream is damaged"),
+        ("its deflate data damaged", lambda s, d: (flipped(s, len(s) // 2), len(d)),
+         "its zlib stream is damaged"),
+        ("a byte after its stream", lambda s, d: (s + b"\x07", len(d)),
+         "its zlib stream is damaged"),
+        ("a second stream after it",
+         lambda s, d: (zlib.compress(d[:100]) + zlib.compress(d[100:]), len(d)),
+         "its zlib stream is damaged"),
+        ("raw deflate, no zlib header", lambda s, d: (raw_deflate(d), len(d)),
+         "its zlib stream is damaged"),
+        ("its inflated data cut to 40 bytes", lambda s, d: (zlib.compress(d[:40]), 40),
+         "of its 40 bytes of inflated data: expected"),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="sigilward-damaged-forms-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        super().tearDown()
+
+    def test_each_damaged_form_is_the_programs_problem_at_its_byte(self):
+        pair = REAL_PAIRS[0]
+        with open(files_of(pair, ".ess")[0], "rb") as f:
+            save = f.read()
+        forms, table = change_forms_of(save)
+        player = next(form for form in forms if form["refId"] == self.PLAYER)
+        self.assertGreater(player["inflated"], 0, "the player's data is stored compressed")
+        stream = save[player["data"]:player["data"] + player["length"]]
+        inflated = zlib.decompress(stream)
+        sound = native_json(pair)["changeForms"]
+        for number, (name, damage, words) in enumerate(self.ROWS):
+            with self.subTest(name):
+                stem = f"Damaged {number}"
+                stored, stated = damage(stream, inflated)
+                paths = files_of((self.folder, stem))
+                with open(paths[0], "wb") as out:
+                    out.write(with_form_data(save, player, table, stored, stated))
+                shutil.copy(files_of(pair, ".skse")[0], paths[1])
+                program = native((self.folder, stem), "--json")
+                report = json.loads(program)
+                # The damage is the one problem, at the player's form; the other forms are read.
+                self.assertEqual([(p["file"], p["offset"]) for p in report["problems"]],
+                                 [("gameSave", player["offset"])], report["problems"])
+                problem = report["problems"][0]["text"]
+                self.assertIn(words, problem)
+                self.assertEqual(report["changeForms"]["holdingItemsRead"],
+                                 sound["holdingItemsRead"] - 1)
+                section = self.give(paths, len(self.sections()) + 1)[-1]
+                shown = [li.text for li in section.find_elements(By.CSS_SELECTOR, ".problems li")]
+                self.assertIn(f"In the game save, at byte {player['offset']}: {problem}.", shown)
+                self.assertEqual(self.saved(section, stem + ".json"), program)
 
 
 class Folders(PageTest):
