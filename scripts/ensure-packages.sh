@@ -15,7 +15,9 @@
 #   ensure-packages.sh format    clang-format alone
 #   ensure-packages.sh web       the page in the browser: emscripten (whose optimizer needs
 #                                node-acorn), binutils-source for the zlib source it holds,
-#                                which the page's module is compiled with, Python
+#                                which the page's module is compiled with, Python, and g++,
+#                                as the web preset also sets up the page's tests, which
+#                                build a sample natively
 #   ensure-packages.sh web-test  the above and the Linux build, plus headless Chromium, its
 #                                driver and Selenium, which test and time the page
 set -euo pipefail
@@ -30,7 +32,7 @@ case "$profile" in
     windows) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip) ;;
     wine) packages+=(g++-mingw-w64-i686 libz-mingw-w64-dev zip wine wine32:i386) ;;
     format) packages=(clang-format) ;;
-    web) packages=(cmake make emscripten node-acorn binutils-source python3 nlohmann-json3-dev
+    web) packages=(cmake make g++ emscripten node-acorn binutils-source python3 nlohmann-json3-dev
                    libfmt-dev) ;;
     web-test) packages+=(emscripten node-acorn binutils-source python3 chromium chromium-driver
                          python3-selenium) ;;
