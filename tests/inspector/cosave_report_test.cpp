@@ -192,6 +192,62 @@ TEST(InspectorOnALaidOutFile, DecodesOnlyTheExtendersListAndSigilwardsEntries) {
     EXPECT_EQ(document["verdict"]["warnings"][0]["kind"], "noGameSave");
 }
 
+// Each reason an entry is none Sigilward could have written, at the edge of what it writes: one
+// entry a row, all in one record, each flagged with the reasons the JSON gives it.
+struct EntryCase {
+    std::uint32_t formId, costFlags, conditionsCopied, baseFormId;
+    std::vector<std::string> reasons;
+};
+
+const std::string noCreatedForm =
+    " is no form the game created in play (those are FF000000 to FFFFFFFF)";
+const std::string fixedCostBitAlone = ": Sigilward records the fixed-cost bit alone, 00000001";
+
+const EntryCase entryCases[] = {
+    {0xFF000000, 1, 0, 0, {}},
+    {0xFFFFFFFF, 1, 1, 0x00049BB7, {}},
+    {0x00000000, 1, 0, 0, {"form id 00000000 names no form"}},
+    {0xFEFFFFFF, 1, 0, 0, {"form id FEFFFFFF" + noCreatedForm}},
+    {0xFF000800, 0, 0, 0, {"cost flags 00000000" + fixedCostBitAlone}},
+    {0xFF000800, 3, 0, 0, {"cost flags 00000003" + fixedCostBitAlone}},
+    {0xFF000800, 1, 2, 0x00049BB7, {"conditions copied is 2, neither 0 nor 1"}},
+    {0xFF000800, 1, 1, 0, {"conditions copied from no base (base form id 00000000)"}},
+    {0xFF000800, 1, 0, 0x00049BB7, {"a base form id, 00049BB7, without conditions copied"}},
+    {0x0001ABCD,
+     2,
+     7,
+     0,
+     {"form id 0001ABCD" + noCreatedForm, "cost flags 00000002" + fixedCostBitAlone,
+      "conditions copied is 7, neither 0 nor 1"}},
+};
+
+TEST(InspectorOnALaidOutFile, FlagsEachEntrySigilwardCouldNotHaveWritten) {
+    const auto entries = static_cast<std::uint32_t>(std::size(entryCases));
+    FileBytes file;
+    file.raw("SKSE").u32(1).u32(0x01070030).u32(0x09200000).u32(1);
+    file.raw("RMSV").u32(1).u32(12 + 20 * entries).raw("ATAD").u32(1).u32(20 * entries);
+    for (const EntryCase& c : entryCases)
+        file.entry(c.formId, c.costFlags, 100, c.conditionsCopied, c.baseFormId);
+    tests::TempFolder folder;
+
+    const tests::ProgramRun run = runInspector({"--json", folder.write("Flags.skse", file.bytes)});
+
+    EXPECT_EQ(run.status, 0) << run.err << "flagged entries leave the co-save sound";
+    const json document = tests::parsedJson(run.out);
+    const json* block = tests::blockOwnedBy(document, "sigilward");
+    ASSERT_NE(block, nullptr) << run.out;
+    const json& found = (*block)["records"][0]["entries"];
+    ASSERT_EQ(found.size(), std::size(entryCases));
+    std::size_t flagged = 0;
+    for (std::size_t i = 0; i < std::size(entryCases); ++i) {
+        const EntryCase& c = entryCases[i];
+        EXPECT_EQ(found[i]["flaggedReasons"], json(c.reasons)) << "entry " << i + 1;
+        EXPECT_EQ(found[i]["flagged"], !c.reasons.empty()) << "entry " << i + 1;
+        flagged += c.reasons.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(document["cosave"]["sigilward"]["flaggedEntries"], flagged);
+}
+
 // Names are the game's bytes: the text keeps them on one line, the JSON is valid UTF-8. With no
 // game save to name the code page, the names' own bytes choose it: Windows-1252 here.
 TEST(InspectorOnALaidOutFile, DataFileNamesOfAnyBytesStayOneLineAndValidJson) {

@@ -432,6 +432,330 @@ TEST(LaidOutSave, APotionDroppedInTheWorld) {
     EXPECT_EQ(dropped.location.cell, cell);
 }
 
+// ---- Each extra type's payload ----
+
+// Each extra type laid out as the real saves hold it, in the player's own list or in a stack of
+// the player's inventory, before an enchantment in that stack and a second enchanted stack: the
+// walk that takes the payload's length right reads both enchantments and ends the inventory
+// where the animation part begins. A length one byte off reads a wrong type byte or count.
+
+enum class InList { stack, own };
+
+using Payload = std::function<void(Layout&)>;
+
+constexpr std::uint32_t someRef = 0x400ABC;
+
+// Bytes of no meaning here: FF is no extra type and no vsval, so a walk that takes one of them
+// for the next type or count goes wrong where it can be seen.
+Bytes filler(std::size_t size) { return Bytes(size, 0xFF); }
+
+Payload nothing() {
+    return [](Layout&) {};
+}
+Payload fixed(std::size_t size) {
+    return [size](Layout& o) { o.raw(filler(size)); };
+}
+Payload oneRef() {
+    return [](Layout& o) { o.refId(someRef); };
+}
+// A vsval of width 2, four bytes, as real change forms hold long lengths.
+Layout& count4(Layout& o, std::uint32_t n) { return o.u32(n << 2 | 2); }
+Layout& refs(Layout& o, std::uint32_t n) {
+    o.count(n);
+    for (std::uint32_t i = 0; i < n; ++i) o.refId(someRef + i);
+    return o;
+}
+
+// A character's changed data (type 45): two refs, the change flags, then the part of each bit
+// set, in the order they lie.
+Payload character(std::uint32_t flags) {
+    return [flags](Layout& o) {
+        o.refId(someRef).refId(someRef).u32(flags);
+        const auto set = [&](int bit) { return (flags >> bit & 1u) != 0; };
+        if (set(0)) o.raw(filler(6));
+        if (set(1)) o.raw(filler(24));
+        if (set(6)) o.count(2).refId(someRef).u8(0xFF).refId(someRef).u8(0xFF);
+        if (set(4)) {
+            refs(o, 1);
+            refs(o, 3);
+            refs(o, 0);
+        }
+        if (set(3)) o.raw(filler(20));
+        if (set(5)) o.text("Aelya");
+        if (set(9)) o.raw(filler(52));
+        if (set(10)) o.refId(someRef);
+        if (set(25)) o.refId(someRef).refId(someRef);
+        if (set(11)) {
+            o.u8(1).refId(someRef).raw(filler(4)).refId(someRef);
+            refs(o, 2);
+            o.u8(1).u32(2).raw(filler(2 * 4)).u32(3).raw(filler(3 * 4));
+        }
+        if (set(24)) o.raw(filler(1));
+        if (set(12)) o.refId(someRef);
+        if (set(13)) o.refId(someRef);
+    };
+}
+// The bits whose part is known, as save-items.md lists them.
+constexpr std::uint32_t characterBits = 1u << 0 | 1u << 1 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 |
+                                        1u << 9 | 1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 |
+                                        1u << 24 | 1u << 25;
+
+struct ExtraCase {
+    std::uint8_t type;
+    const char* name;
+    InList list;
+    Payload payload;
+};
+
+void PrintTo(const ExtraCase& c, std::ostream* out) { *out << int{c.type} << " " << c.name; }
+
+std::string testName(const ExtraCase& c) { return "Type" + std::to_string(c.type) + c.name; }
+
+// clang-format off
+const ExtraCase extraPayloads[] = {
+    // An item stack's extras.
+    {22, "Worn", InList::stack, nothing()},
+    {23, "WornLeft", InList::stack, nothing()},
+    {28, "ReferenceHandle", InList::stack, oneRef()},
+    {33, "Ownership", InList::stack, oneRef()},
+    {36, "Count", InList::stack, [](Layout& o) { o.u16(3); }},
+    {37, "Health", InList::stack, [](Layout& o) { o.f32(1.1f); }},
+    {39, "TimeLeft", InList::stack, fixed(4)},
+    {40, "Charge", InList::stack, [](Layout& o) { o.f32(800.0f); }},
+    {46, "LevelledItem", InList::stack, [](Layout& o) { o.u32(0xFFFFFFFF).u8(0xFF); }},
+    {47, "Scale", InList::stack, [](Layout& o) { o.f32(1.0f); }},
+    {61, "CannotWear", InList::stack, nothing()},
+    {73, "Hotkey", InList::stack, fixed(1)},
+    {136, "AliasInstances", InList::stack,
+     [](Layout& o) { o.count(2).refId(someRef).u32(7).refId(someRef).u32(8); }},
+    {142, "OutfitItem", InList::stack, oneRef()},
+    {149, "FromAlias", InList::stack, [](Layout& o) { o.refId(someRef).u32(4); }},
+    {153, "DisplayNameWithText", InList::stack,
+     [](Layout& o) { o.refId(0).refId(0).u32(0xFFFFFFFE).text("Vessa's Edge"); }},
+    {153, "DisplayNameTheGameBuilds", InList::stack,
+     [](Layout& o) { o.refId(someRef).refId(0).u32(0xFFFFFFFF); }},
+    {155, "Enchantment", InList::stack, [](Layout& o) { o.refId(ringEnchantment).u16(90); }},
+    {156, "Soul", InList::stack, fixed(1)},
+    {159, "UniqueId", InList::stack, [](Layout& o) { o.u32(0xFFFFFFFF).u16(0xFFFF); }},
+    {62, "Poison", InList::stack, [](Layout& o) { o.refId(poison).u32(2); }},
+    // A reference's own extras.
+    {29, "Nothing", InList::own, nothing()},
+    {32, "Nothing", InList::own, nothing()},
+    {34, "OneRef", InList::own, oneRef()},
+    {35, "OneRef", InList::own, oneRef()},
+    {56, "OneRef", InList::own, oneRef()},
+    {69, "OneRef", InList::own, oneRef()},
+    {72, "OneRef", InList::own, oneRef()},
+    {101, "OneRef", InList::own, oneRef()},
+    {104, "OneRef", InList::own, oneRef()},
+    {112, "OneRef", InList::own, oneRef()},
+    {133, "OneRef", InList::own, oneRef()},
+    {146, "OneRef", InList::own, oneRef()},
+    {157, "OneRef", InList::own, oneRef()},
+    {164, "OneRef", InList::own, oneRef()},
+    {31, "Byte", InList::own, fixed(1)},
+    {44, "Byte", InList::own, fixed(1)},
+    {77, "Byte", InList::own, fixed(1)},
+    {84, "Byte", InList::own, fixed(1)},
+    {150, "Byte", InList::own, fixed(1)},
+    {30, "Number", InList::own, fixed(4)},
+    {83, "Number", InList::own, fixed(4)},
+    {93, "Number", InList::own, fixed(4)},
+    {160, "Number", InList::own, fixed(4)},
+    {85, "Float", InList::own, [](Layout& o) { o.f32(2.5f); }},
+    {89, "Float", InList::own, [](Layout& o) { o.f32(2.5f); }},
+    {24, "RefThen16Bytes", InList::own, [](Layout& o) { o.refId(someRef).raw(filler(16)); }},
+    {25, "TwoRefsThen7Bytes", InList::own,
+     [](Layout& o) { o.refId(someRef).refId(someRef).raw(filler(7)); }},
+    {26, "NoRef", InList::own, [](Layout& o) { o.refId(0); }},
+    {27, "RefBytePairs", InList::own,
+     [](Layout& o) { o.count(2).refId(someRef).u8(0xFF).refId(someRef).u8(0xFF); }},
+    {42, "TwoBytesRef8Bytes", InList::own,
+     [](Layout& o) { o.raw(filler(2)).refId(someRef).raw(filler(8)); }},
+    {43, "25BytesRef", InList::own, [](Layout& o) { o.raw(filler(25)).refId(someRef); }},
+    {45, "CharacterBit0", InList::own, character(1u << 0)},
+    {45, "CharacterBit1", InList::own, character(1u << 1)},
+    {45, "CharacterBit3", InList::own, character(1u << 3)},
+    {45, "CharacterBit4", InList::own, character(1u << 4)},
+    {45, "CharacterBit5", InList::own, character(1u << 5)},
+    {45, "CharacterBit6", InList::own, character(1u << 6)},
+    {45, "CharacterBit9", InList::own, character(1u << 9)},
+    {45, "CharacterBit10", InList::own, character(1u << 10)},
+    {45, "CharacterBit11", InList::own, character(1u << 11)},
+    {45, "CharacterBit11FlagsClear", InList::own,
+     [](Layout& o) { o.refId(someRef).refId(someRef).u32(1u << 11).u8(0); refs(o, 1).u8(0); }},
+    {45, "CharacterBit12", InList::own, character(1u << 12)},
+    {45, "CharacterBit13", InList::own, character(1u << 13)},
+    {45, "CharacterBit24", InList::own, character(1u << 24)},
+    {45, "CharacterBit25", InList::own, character(1u << 25)},
+    {45, "CharacterEveryBit", InList::own, character(characterBits)},
+    {46, "FiveBytes", InList::own, fixed(5)},
+    {49, "RefsBetweenNumbers", InList::own, [](Layout& o) {
+         o.raw(filler(4)).refId(someRef).raw(filler(8)).refId(someRef).raw(filler(4))
+          .refId(someRef).refId(someRef);
+     }},
+    {50, "Packages", InList::own, [](Layout& o) {
+         o.refId(someRef).count(2);
+         o.refId(someRef).u8(0xFF).count(5).count(3).raw(filler(3));
+         o.refId(someRef).u8(0xFF).count(70).count(0);
+     }},
+    {52, "EightByteItems", InList::own, [](Layout& o) { o.count(3).raw(filler(3 * 8)); }},
+    // 70 floats, their count in four bytes.
+    {68, "Floats", InList::own, [](Layout& o) { count4(o, 70).raw(filler(70 * 4)); }},
+    {76, "TextFiveBytesFourRefs", InList::own, [](Layout& o) {
+         o.text("Riverwood").raw(filler(5)).refId(someRef).refId(someRef).refId(someRef)
+          .refId(someRef);
+     }},
+    {79, "TwoBytes", InList::own, fixed(2)},
+    {88, "RefNumber", InList::own, [](Layout& o) { o.refId(someRef).raw(filler(4)); }},
+    {106, "RefNumber", InList::own, [](Layout& o) { o.refId(someRef).raw(filler(4)); }},
+    {91, "RefBytePairsThenRefByte", InList::own,
+     [](Layout& o) { o.count(1).refId(someRef).u8(0xFF).refId(someRef).u8(0xFF); }},
+    {92, "RefGroups", InList::own, [](Layout& o) {
+         o.raw(filler(11)).refId(someRef).count(2).raw(filler(4));
+         refs(o, 2).raw(filler(4));
+         refs(o, 1);
+     }},
+    {102, "TwoRefs", InList::own, [](Layout& o) { o.refId(someRef).refId(someRef); }},
+    {111, "RefEightBytes", InList::own,
+     [](Layout& o) { o.count(2).refId(someRef).raw(filler(8)).refId(someRef).raw(filler(8)); }},
+    {120, "RefFiveBytes", InList::own,
+     [](Layout& o) { o.count(2).refId(someRef).raw(filler(5)).refId(someRef).raw(filler(5)); }},
+    {135, "PathPoints", InList::own, [](Layout& o) {
+         o.raw(filler(12)).refId(someRef).raw(filler(4)).count(2);
+         for (int i = 0; i < 2; ++i)
+             o.raw(filler(12)).refId(someRef).raw(filler(12)).refId(someRef).u8(0xFF);
+     }},
+    // 70 refs, their count in two bytes.
+    {140, "Refs", InList::own, [](Layout& o) { refs(o, 70); }},
+    {152, "OptionalRecords", InList::own, [](Layout& o) {
+         o.count(3).refId(0).refId(someRef).u16(0xFFFF).refId(someRef).u16(1).raw(filler(36))
+          .raw(filler(4));
+     }},
+    {161, "88Bytes", InList::own, fixed(88)},
+    {169, "NumberTwoRefsByte", InList::own,
+     [](Layout& o) { o.raw(filler(4)).refId(someRef).refId(someRef).u8(0xFF); }},
+    {174, "TwoTexts", InList::own, [](Layout& o) {
+         o.raw(filler(4)).refId(someRef).text("Solitude").text("Blue Palace").raw(filler(32));
+     }},
+    {175, "Counted32Pairs", InList::own,
+     [](Layout& o) { o.u32(2).refId(someRef).u32(1).refId(someRef).u32(2); }},
+    {176, "EightBytes", InList::own, fixed(8)},
+};
+// clang-format on
+
+// The types a walk cannot measure: the form is not understood from there on.
+const ExtraCase extrasOfNoKnownLayout[] = {
+    {108, "", InList::own, fixed(12)},
+    {113, "", InList::own, fixed(12)},
+    {26, "ARef", InList::own, [](Layout& o) { o.refId(someRef).raw(filler(12)); }},
+    {45, "CharacterBit2", InList::own, character(characterBits | 1u << 2)},
+    {45, "CharacterBit14", InList::own, character(1u << 14)},
+};
+
+struct PayloadSave {
+    ItemsSave save;
+    std::size_t extraAt = 0;       // of the extra's type byte, in the player's data
+    std::size_t inventoryEnd = 0;  // in the player's data
+};
+
+PayloadSave withExtra(const ExtraCase& c) {
+    PayloadSave s;
+    Layout p;
+    p.raw(noPlace()).u32(0).u32(0x300021A2);
+    const auto putExtra = [&] {
+        s.extraAt = p.at();
+        p.u8(c.type);
+        c.payload(p);
+    };
+    p.count(c.list == InList::own ? 1 : 0);
+    if (c.list == InList::own) putExtra();
+    p.count(2).refId(ironSword).u32(1).count(1).count(c.list == InList::stack ? 2 : 1);
+    if (c.list == InList::stack) putExtra();
+    p.u8(155).refId(swordEnchantment).u16(1500);
+    p.refId(goldRing).u32(1).count(1).count(1).u8(155).refId(ringEnchantment).u16(7);
+    s.inventoryEnd = p.at();
+    p.count(26).u8(1).u8(2).u8(0).u8(0).u8(0).text("BShkbAnimationGraph");
+    Forms forms;
+    forms.forms.push_back(
+        {player, movedFlag | inventoryFlag | animationFlag | ownListFlag, 1, 74, 1, true, p.bytes});
+    s.save = layOut(forms);
+    return s;
+}
+
+class ExtraPayloads : public ::testing::TestWithParam<ExtraCase> {};
+
+TEST_P(ExtraPayloads, ReadToTheirExactEnd) {
+    const PayloadSave s = withExtra(GetParam());
+
+    const gamesave::Reading reading = readExactly(s.save.bytes);
+
+    ASSERT_TRUE(reading.problems.empty()) << describe(reading);
+    const gamesave::ChangeFormItems& items = reading.items;
+    EXPECT_TRUE(items.notUnderstood.empty());
+    EXPECT_EQ(items.formsRead, 1u);
+    EXPECT_TRUE(items.player.read);
+    EXPECT_EQ(items.player.inventoryEnd, s.inventoryEnd);
+    EXPECT_EQ(items.player.inventoryEntries, 2u);
+    ASSERT_EQ(items.enchantedItems.size(), 2u);
+    EXPECT_EQ(items.enchantedItems[0].enchantment, swordEnchantment);
+    EXPECT_EQ(items.enchantedItems[0].maximumCharge, 1500);
+    EXPECT_EQ(items.enchantedItems[1].enchantment, ringEnchantment);
+    EXPECT_EQ(items.enchantedItems[1].maximumCharge, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaidOutSave, ExtraPayloads, ::testing::ValuesIn(extraPayloads),
+                         [](const auto& test) { return testName(test.param); });
+
+// Cut one byte short of its payload's end, an extra is a problem at its form, here an item's
+// own list and nothing after it: the walk never reads past what is missing as if it were there.
+TEST(ExtraPayloads, EachCutOneByteShortIsAProblemAtItsForm) {
+    for (const ExtraCase& c : extraPayloads) {
+        SCOPED_TRACE(testName(c));
+        Layout d;
+        d.count(1).u8(c.type);
+        const std::size_t payloadAt = d.at();
+        c.payload(d);
+        if (d.at() == payloadAt) continue;  // nothing to cut
+        d.bytes.pop_back();
+        Forms forms;
+        forms.forms.push_back({chest, ownListFlag, 0, 74, 1, false, d.bytes});
+        const ItemsSave save = layOut(forms);
+
+        const gamesave::Reading reading = readExactly(save.bytes);
+
+        ASSERT_EQ(reading.problems.size(), 1u) << describe(reading);
+        EXPECT_EQ(reading.problems[0].offset, save.formOffsets[0]);
+        EXPECT_NE(reading.problems[0].text.find("its data ends"), std::string::npos)
+            << reading.problems[0].text;
+        EXPECT_EQ(reading.items.formsRead, 0u);
+        EXPECT_EQ(reading.items.formsNotRead, 1u);
+    }
+}
+
+class ExtrasOfNoKnownLayout : public ::testing::TestWithParam<ExtraCase> {};
+
+TEST_P(ExtrasOfNoKnownLayout, StopTheFormWhereTheyBegin) {
+    const PayloadSave s = withExtra(GetParam());
+
+    const gamesave::Reading reading = readExactly(s.save.bytes);
+
+    EXPECT_TRUE(reading.problems.empty()) << describe(reading);
+    const gamesave::ChangeFormItems& items = reading.items;
+    EXPECT_EQ(items.formsRead, 0u);
+    EXPECT_EQ(items.formsNotRead, 1u);
+    EXPECT_FALSE(items.player.read);
+    ASSERT_EQ(items.notUnderstood.size(), 1u);
+    EXPECT_EQ(items.notUnderstood[0].refId, player);
+    EXPECT_EQ(items.notUnderstood[0].extraType, GetParam().type);
+    EXPECT_EQ(items.notUnderstood[0].extraOffset, s.extraAt);
+    EXPECT_TRUE(items.enchantedItems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LaidOutSave, ExtrasOfNoKnownLayout,
+                         ::testing::ValuesIn(extrasOfNoKnownLayout),
+                         [](const auto& test) { return testName(test.param); });
+
 // ---- Damaged change forms ----
 
 struct DamagedForms {
