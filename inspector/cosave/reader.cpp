@@ -60,7 +60,6 @@ private:
             return false;
         }
         FileHeader& header = reading_.header;
-        header.signature = get32(file_, 0);
         header.formatVersion = get32(file_, 4);
         header.extenderVersion = get32(file_, 8);
         header.runtimeVersion = get32(file_, 12);

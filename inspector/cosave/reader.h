@@ -21,7 +21,6 @@ using filebytes::Problem;
 using filebytes::ProblemKind;
 
 struct FileHeader {
-    std::uint32_t signature = 0;
     std::uint32_t formatVersion = 0;
     std::uint32_t extenderVersion = 0;
     std::uint32_t runtimeVersion = 0;

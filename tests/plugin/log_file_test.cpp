@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -129,11 +130,15 @@ private:
 // Without a home there is no Documents folder: the plug-in writes no log anywhere, the root
 // folder included, and works all the same.
 TEST(LogFileOnLinux, WithoutAHomeNoLogIsWrittenAndThePluginRuns) {
+    // Where "" + "/Documents" would put it. It may be there from another run; it must not change.
+    const fs::path atTheRoot = "/Documents/My Games/Skyrim/Logs/Sigilward.log";
     for (const std::optional<std::string>& home : {std::optional<std::string>{}, {""}}) {
         SCOPED_TRACE(home ? "HOME empty" : "HOME unset");
         sim::TempHome temp;
         const fs::path working = temp.file("working");
         fs::create_directory(working);
+        std::error_code missing;
+        const fs::file_time_type rootLogBefore = fs::last_write_time(atTheRoot, missing);
         {
             HomeVariable variable(home, working.string());
             GameRun run;
@@ -144,7 +149,7 @@ TEST(LogFileOnLinux, WithoutAHomeNoLogIsWrittenAndThePluginRuns) {
             EXPECT_EQ(session::savedEntriesOrNone(run.extender.collectCosave()),
                       std::vector<tests::SigilwardEntry>{entry});
         }
-        EXPECT_FALSE(fs::exists("/Documents"));
+        EXPECT_EQ(fs::last_write_time(atTheRoot, missing), rootLogBefore);
         EXPECT_TRUE(fs::is_empty(working));
     }
 }
