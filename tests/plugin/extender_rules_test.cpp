@@ -74,18 +74,31 @@ void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 
 class UnusableCosave : public ::testing::TestWithParam<UnusableCase> {};
 
+// A game that loaded a sound co-save, which gave its one enchantment the cost 410, and then set
+// that cost back to 5000: a later load that applies nothing leaves it at 5000.
+struct AfterASoundLoad {
+    AfterASoundLoad() {
+        const bool started = run.start();
+        made = run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
+        loaded = started && run.extender.loadCosave(sound);
+        made->cost = 5000;
+    }
+
+    sim::TempHome home;
+    GameRun run;
+    const sim::CosaveFile sound =
+        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
+    sim::EnchantmentItem* made = nullptr;
+    bool loaded = false;
+};
+
 // Sigilward's revert forgets what the last load gave it, so the next save holds no block of
 // its; its load callback never runs, and the enchantment keeps the cost the game gave it.
 TEST_P(UnusableCosave, RevertsSigilwardAndCallsNoLoadCallback) {
     const UnusableCase& c = GetParam();
-    sim::TempHome home;
-    GameRun run;
-    ASSERT_TRUE(run.start());
-    sim::EnchantmentItem* made = run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
-    const sim::CosaveFile sound =
-        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
-    ASSERT_TRUE(run.extender.loadCosave(sound));
-    made->cost = 5000;
+    AfterASoundLoad game;
+    ASSERT_TRUE(game.loaded);
+    auto& [home, run, sound, made, loaded] = game;
     const std::string save = home.file("Save 2.ess");
     if (c.fileExists) {
         std::vector<std::uint8_t> bytes = sim::encodeCosave(sound);
@@ -113,14 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableCosave, ::testing::ValuesIn(unusableCase
 class HeaderCutAfterItsVersion : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(HeaderCutAfterItsVersion, CallsSigilwardsLoadWhichFindsNoRecord) {
-    sim::TempHome home;
-    GameRun run;
-    ASSERT_TRUE(run.start());
-    sim::EnchantmentItem* made = run.world.addEnchantment({.formId = 0xFF000800, .cost = 5000});
-    const sim::CosaveFile sound =
-        session::cosaveOf({session::dataRecord({{0xFF000800, 1, 410, 0, 0}})});
-    ASSERT_TRUE(run.extender.loadCosave(sound));
-    made->cost = 5000;
+    AfterASoundLoad game;
+    ASSERT_TRUE(game.loaded);
+    auto& [home, run, sound, made, loaded] = game;
     std::vector<std::uint8_t> bytes = sim::encodeCosave(sound);
     bytes.resize(GetParam());
     const std::string save = home.file("Save 2.ess");
