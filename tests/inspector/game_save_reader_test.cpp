@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -398,6 +399,20 @@ TEST_P(SaveCodePages, ChosenFromTheTextsBytes) {
 INSTANTIATE_TEST_SUITE_P(Texts, SaveCodePages, ::testing::ValuesIn(codePageCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Each upper byte alone between ASCII letters: only the twelve that Western text hardly uses
+// make the save Central European; every other one leaves it Western.
+TEST(SaveCodePages, OneUpperByteChoosesCentralEuropeanOnlyForItsTwelve) {
+    const std::set<unsigned> telling = {0x8C, 0x8D, 0x8F, 0x9C, 0x9D, 0x9F,
+                                        0xA3, 0xA5, 0xB3, 0xB9, 0xBC, 0xBE};
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string location = std::string("Wh") + static_cast<char>(byte) + "run";
+        const gamesave::Reading reading = gamesave::readGameSave(layOutSmallSave(location).bytes);
+        EXPECT_EQ(reading.codePage, telling.count(byte) != 0 ? gamesave::CodePage::windows1250
+                                                             : gamesave::CodePage::windows1252)
+            << "byte " << std::hex << byte;
+    }
+}
+
 TEST(SaveCodePages, TextsConvertToUtf8) {
     using gamesave::CodePage;
     const struct {
@@ -609,6 +624,24 @@ TEST_P(DamagedSaves, ProblemAtItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(SmallSave, DamagedSaves, ::testing::ValuesIn(damagedSaves),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A table cut short in a record's data is not whole: that it shows no created objects record is
+// then no problem of its own, as the record may have lain in what is missing.
+TEST(DamagedSaves, ATable1CutInARecordIsNotAlsoMissingItsCreatedObjects) {
+    Bytes bytes = small.bytes;
+    set32(small.createdObjectsHeader, 5)(bytes);
+    cutTo(small.firstPotion + 5)(bytes);
+
+    const gamesave::Reading reading = readExactly(bytes, bytes.size());
+
+    const auto saying = [&](const std::string& words) {
+        return std::count_if(
+            reading.problems.begin(), reading.problems.end(),
+            [&](const gamesave::Problem& p) { return p.text.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(saying("data of global data record 2 of table 1 (type 5)"), 1) << describe(reading);
+    EXPECT_EQ(saying("created objects record"), 0) << describe(reading);
+}
 
 // A file that is no save is that one problem, and nothing of it is read.
 TEST(DamagedSaves, NoSaveIsReadNoFurther) {
