@@ -375,6 +375,7 @@ const CodePageCase codePageCases[] = {
      gamesave::CodePage::windows1251},
     {"ThreeHighLettersInARow", "a\xC0\xC1\xC2", gamesave::CodePage::windows1251},
     {"TwoHighLettersAndASpace", "\xC0\xC1 \xC2", gamesave::CodePage::windows1252},
+    {"TwoHighLettersAfterAnAsciiOne", "a\xC0\xC1", gamesave::CodePage::windows1252},
     // "Łódź" in Windows-1250: Ł and ź are bytes Western text hardly uses.
     {"PolishLetters",
      "\xA3\xF3"
@@ -524,6 +525,8 @@ const DamagedSave damagedSaves[] = {
     {"NotASave", set32(0, 0x04034B50), 0, "found \"PK\\x03\\x04_SAVEGAME\": not a game save", true},
     {"CutInHeader", cutTo(small.location + 5), small.location + 2,
      "expected the location (10 bytes), the file ends after 3 bytes", true},
+    {"CutInALengthOfText", cutTo(small.location + 1), small.location, "length of the location",
+     true},
     {"HeaderSizeWrong", set32(13, 200), 13, "header size of", true},
     {"SaveVersionOfNoRuntime", set32(17, 13), 17,
      "expected save version 9 (runtime 1.9.32.0), found 13: not read further", true},
