@@ -58,26 +58,25 @@ void appendUnit(std::string& text, std::int64_t value, const char* unit) {
     text += unit;
 }
 
-}  // namespace
-
-std::string utcText(std::int64_t unixSeconds) {
-    const Civil c = civilFromUnixSeconds(unixSeconds);
+// The date, then `between`, then the hour and the minute.
+std::string dateAndMinuteText(const Civil& c, char between) {
     std::string text = dateText(c);
-    text += ' ';
+    text += between;
     appendTwoDigits(text, c.hour);
     text += ':';
     appendTwoDigits(text, c.minute);
-    text += " UTC";
     return text;
+}
+
+}  // namespace
+
+std::string utcText(std::int64_t unixSeconds) {
+    return dateAndMinuteText(civilFromUnixSeconds(unixSeconds), ' ') + " UTC";
 }
 
 std::string isoText(std::int64_t unixSeconds) {
     const Civil c = civilFromUnixSeconds(unixSeconds);
-    std::string text = dateText(c);
-    text += 'T';
-    appendTwoDigits(text, c.hour);
-    text += ':';
-    appendTwoDigits(text, c.minute);
+    std::string text = dateAndMinuteText(c, 'T');
     text += ':';
     appendTwoDigits(text, c.second);
     text += 'Z';

@@ -82,6 +82,12 @@ class PageTest(unittest.TestCase):
         self.browser.open(PAGE)
         self.wait_for(lambda: "Ready" in self.text("#status"), "the inspector to start")
 
+    def new_folder(self, name):
+        """A folder of this test's own, removed with all it holds when the test ends."""
+        folder = tempfile.mkdtemp(prefix=f"sigilward-{name}-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return folder
+
     def tearDown(self):
         try:
             if self.checks_requests:
@@ -232,11 +238,7 @@ class HostileInputs(PageTest):
 
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="sigilward-hostile-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        super().tearDown()
+        self.folder = self.new_folder("hostile")
 
     def make(self, name, kind):
         path = os.path.join(self.folder, name)
@@ -419,11 +421,7 @@ class DamagedChangeForms(PageTest):
 
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="sigilward-damaged-forms-")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        super().tearDown()
+        self.folder = self.new_folder("damaged-forms")
 
     def test_each_damaged_form_is_the_programs_problem_at_its_byte(self):
         pair = REAL_PAIRS[0]
@@ -464,7 +462,7 @@ class Folders(PageTest):
 
     def setUp(self):
         super().setUp()
-        self.parent = tempfile.mkdtemp(prefix="sigilward-folders-")
+        self.parent = self.new_folder("folders")
         self.saves = os.path.join(self.parent, "Saves")
         os.makedirs(os.path.join(self.saves, "Old"))
         for pair in (WITH, WITHOUT):
@@ -474,10 +472,6 @@ class Folders(PageTest):
         shutil.copy(files_of(WITH, ".ess")[0], os.path.join(self.saves, "Old", "Save 0.ess"))
         # Made later by its file, earlier by the time the save holds: the save's own time counts.
         os.utime(os.path.join(self.saves, "Save 1 without.ess"), (2e9, 2e9))
-
-    def tearDown(self):
-        shutil.rmtree(self.parent, ignore_errors=True)
-        super().tearDown()
 
     def native_folder(self):
         run = subprocess.run([COSAVE, "--json", "Saves"], cwd=self.parent, stdout=subprocess.PIPE,
@@ -535,14 +529,10 @@ class DataFolder(PageTest):
 
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="sigilward-data-")
+        self.folder = self.new_folder("data")
         for path in files_of(WITH):
             shutil.copy(path, self.folder)
         shutil.copytree(os.path.join(DEMO, "German game", "Data"), os.path.join(self.folder, "Data"))
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        super().tearDown()
 
     def test_the_names_and_the_json_are_the_programs_given_the_folder(self):
         self.driver.find_element(By.ID, "data-input").send_keys(os.path.join(self.folder, "Data"))
